@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// True when log output goes to the log file; set once by main before the handler is installed.
+extern bool gLogToFile;
+
+// The log file, relative to the working directory.
+extern const QString gLogFileName;
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);

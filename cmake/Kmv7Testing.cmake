@@ -1,0 +1,19 @@
+# kmv7_add_qtest(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
+# One QtTest executable, registered with CTest and run headless with a fixed locale and time zone.
+set(KMV7_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp)
+
+function(kmv7_add_qtest name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        KMV7_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"
+        KMV7_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam;QTDIR=kmv7-tests;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${KMV7_LSAN_SUPPRESSIONS}:print_suppressions=0")
+endfunction()

@@ -1,0 +1,459 @@
+#include "ckmv7_settings.h"
+
+#include "deviceprotocol.h"
+#include "jsoncodec.h"
+
+#include <QDebug>
+#include <QMetaType>
+#include <QTimer>
+
+using JsonCodec::JsonDecode;
+using JsonCodec::JsonDeepCopy;
+using JsonCodec::JsonEncode;
+
+cKMV7_Settings::cKMV7_Settings(QObject *parent)
+    : QObject(parent)
+{
+    registerMetaTypes();
+
+    mProcessTimer = new QTimer(this);
+    connect(mProcessTimer, &QTimer::timeout, this, &cKMV7_Settings::ProcessTimerExpired);
+    mProcessTimer->start(ProcessInterval);
+
+    mSaveTimer = new QTimer(this);
+    connect(mSaveTimer, &QTimer::timeout, this, &cKMV7_Settings::SaveTimerExpired);
+}
+
+cKMV7_Settings::~cKMV7_Settings()
+{
+    delete mProcessTimer;
+    delete mSaveTimer;
+}
+
+void cKMV7_Settings::registerMetaTypes()
+{
+    qRegisterMetaType<typeTimeZone>("typeTimeZone");
+    qRegisterMetaType<QList<int>>("QList<int>");
+    qRegisterMetaType<Qt::CheckState>("Qt::CheckState");
+}
+
+QString cKMV7_Settings::cachedItem(CachedItem item) const
+{
+    if (item < 0 || item >= CachedItemCount)
+        return QString();
+    return mCachedItems[item];
+}
+
+void cKMV7_Settings::setPromptHook(PromptHook hook)
+{
+    mPromptHook = std::move(hook);
+}
+
+bool cKMV7_Settings::prompt(const PromptRequest &request)
+{
+    if (mPromptHook)
+        return mPromptHook(request);
+    qWarning() << "cKMV7_Settings::prompt -> no prompt hook installed, not asking:"
+               << request.title;
+    return request.kind == PromptRequest::Information;
+}
+
+void cKMV7_Settings::sendConsoleCommand(const QString &command)
+{
+    emit TransmitMsg(command);
+}
+
+void cKMV7_Settings::ResetReceivedFlags()
+{
+    mLimiter.armed = false;
+    mDisplaySettingsArmed = false;
+    mExternal.armed = false;
+    mCpu.armed = false;
+    mTimeSlots.armed = false;
+    mTimeZone.armed = false;
+    mBypass.armed = false;
+    mSystem.armed = false;
+    mMicGain.armed = false;
+    mLcd.armed = false;
+
+    mNetworkModified = false;
+    emit TcpChanged(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reply pattern shared by the group parsers
+
+namespace {
+
+QString withoutLineFeeds(QString text)
+{
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+bool cKMV7_Settings::decodeReply(Group<QVariantMap> &group, const QString &payload,
+                                 const char *parser)
+{
+    bool ok = false;
+    const QVariant value = JsonDecode(withoutLineFeeds(payload), ok);
+    // A reply of the wrong kind is no more usable than one that does not decode.
+    if (ok && value.userType() == QMetaType::QVariantMap) {
+        group.working = value.toMap();
+        return true;
+    }
+    qDebug().noquote() << QStringLiteral("cKMV7_Settings::%1 -> json error").arg(parser);
+    group.working = JsonDeepCopy(group.device).toMap();
+    return false;
+}
+
+bool cKMV7_Settings::decodeReply(Group<QVariantList> &group, const QString &payload,
+                                 const char *parser)
+{
+    bool ok = false;
+    const QVariant value = JsonDecode(withoutLineFeeds(payload), ok);
+    if (ok && value.userType() == QMetaType::QVariantList) {
+        group.working = value.toList();
+        return true;
+    }
+    qDebug().noquote() << QStringLiteral("cKMV7_Settings::%1 -> json error").arg(parser);
+    group.working = JsonDeepCopy(group.device).toList();
+    return false;
+}
+
+void cKMV7_Settings::acceptReply(Group<QVariantMap> &group)
+{
+    group.device = JsonDeepCopy(group.working).toMap();
+    group.armed = true;
+}
+
+void cKMV7_Settings::acceptReply(Group<QVariantList> &group)
+{
+    group.device = JsonDeepCopy(group.working).toList();
+    group.armed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+void cKMV7_Settings::ProcessReceivedMsg(QString msg)
+{
+    // Works on its own copies throughout: a modal box below may re-enter this slot.
+    msg.remove(QLatin1Char('\n'));
+    const QStringList parts = msg.split(QStringLiteral("&&"), Qt::KeepEmptyParts, Qt::CaseSensitive);
+
+    for (const QString &part : parts) {
+        const QStringList fields = part.split(QLatin1Char('='), Qt::KeepEmptyParts);
+        if (fields.size() != 3) {
+            handleConsoleLine(part);
+            continue;
+        }
+
+        const QString &group = fields.at(0);
+        const QString &key = fields.at(1);
+        const QString &payload = fields.at(2);
+
+        if (group == QLatin1String("limiter")) {
+            if (key == QLatin1String("*&status")) {
+                UpdateLimiterStatus(payload);
+            } else if (key == QLatin1String("*&cpu")) {
+                UpdateLimiterCpu(payload);
+            } else if (key == QLatin1String("*&settings")) {
+                UpdateLimiterSettings(payload);
+                mCachedItems[CachedLimiterSettings] = part;
+            } else if (key == QLatin1String("*&micgain")) {
+                UpdateLimiterMicGain(payload);
+            }
+        } else if (group == QLatin1String("display")) {
+            if (key == QLatin1String("*&ledmask")) {
+                UpdateDisplayLedMask(payload);
+            } else if (key == QLatin1String("*&all")) {
+                UpdateDisplayAll(payload);
+                mCachedItems[CachedDisplayAll] = part;
+            } else if (key == QLatin1String("*&settings")) {
+                UpdateDisplaySettings(payload);
+                mCachedItems[CachedDisplaySettings] = part;
+            } else if (key == QLatin1String("*&external")) {
+                UpdateDisplayExternal(payload);
+                mCachedItems[CachedExternalDisplay] = part;
+            }
+        } else if (group == QLatin1String("usr")) {
+            if (key == QLatin1String("*&setup")) {
+                UpdateUsrSetup(payload);
+                mCachedItems[CachedNetwork] = part;
+            }
+        } else if (group == QLatin1String("time")) {
+            if (key == QLatin1String("*&local")) {
+                UpdateTimeLocal(payload);
+            }
+            // "*&gmt" is known and needs nothing.
+        } else if (group == QLatin1String("adau")) {
+            if (key == QLatin1String("*&leq"))
+                UpdateAduaLeq(payload);
+            if (key == QLatin1String("*&read"))
+                UpdateAdauRead(payload);
+        } else if (group == QLatin1String("cfg")) {
+            if (key == QLatin1String("*&timezone")) {
+                UpdateCfgTimeZone(payload);
+                mCachedItems[CachedTimeZone] = part;
+            }
+        } else if (group == QLatin1String("timeslots")) {
+            if (key == QLatin1String("*&slots")) {
+                UpdateTimeSlotsSlots(payload);
+                mCachedItems[CachedTimeSlots] = part;
+            }
+            if (key == QLatin1String("*&_bypass")) {
+                UpdateTimeSlotsBypass(payload);
+                mCachedItems[CachedBypassRows] = part;
+            }
+        } else if (group == QLatin1String("admin")) {
+            if (key == QLatin1String("*&owner")) {
+                UpdateAdminOwner(payload);
+                mCachedItems[CachedOwner] = part;
+            }
+        } else if (group == QLatin1String("logging")) {
+            if (key == QLatin1String("*&limits"))
+                qDebug() << "cKMV7_Settings::ProcessReceivedMsg ->" << key;
+            if (key == QLatin1String("*&sample"))
+                UpdateSampleData(payload);
+        } else if (group == QLatin1String("system")) {
+            if (key == QLatin1String("*&device")) {
+                UpdateSystem(payload);
+                mCachedItems[CachedSystemDevice] = part;
+            }
+        } else if (group == QLatin1String("events")) {
+            if (key == QLatin1String("*&dates"))
+                UpdateEventsDates(payload);
+            if (key.contains(QLatin1String("&events")))
+                UpdateEvents(payload);
+            if (key == QLatin1String("*&status"))
+                UpdateEventStatus(payload);
+        }
+    }
+}
+
+void cKMV7_Settings::handleConsoleLine(const QString &part)
+{
+    const QString text = part.section(QLatin1Char('='), 0, 0);
+    auto has = [&text](const char *word) { return text.contains(QLatin1String(word)); };
+    auto secondWord = [&text]() -> QString {
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return words.size() >= 6 ? words.at(1) : QString();
+    };
+
+    if (has("kmv7_main") && has("Verbose 0")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> in application mode";
+        emit InApplicationMode();
+        const QString revision = secondWord();
+        if (!revision.isNull())
+            emit FirmwareRevisionApplication(revision);
+    } else if (has("mainTask: kmv7_boot running.")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg ->" << text;
+        emit InBootloaderMode();
+    } else if (has("mainTask: kmv7_main running.")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg ->" << text;
+        emit InApplicationMode();
+    } else if (has("kmv7_boot") && has("Verbose")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> in bootloader mode";
+        emit InBootloaderMode();
+        const QString revision = secondWord();
+        if (!revision.isNull())
+            emit FirmwareRevisionBootloader(revision);
+    } else if (has("HID now connected")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> HID now connected";
+        sendConsoleCommand(QStringLiteral("ver\n"));
+    } else if (has("fact done. Please reboot")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> factory settings restored, rebooting now...";
+        clearBypassRowWidgets();
+        sendConsoleCommand(QStringLiteral("reboot\n"));
+    } else if (has("AP_START")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> AP_START received:" << text;
+        if (has("ok"))
+            emit StartAppUpdateReply(true);
+    } else if (has("AP_END")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> AP_END received:" << text;
+        if (has("ok"))
+            emit EndAppUpdateReply(true);
+    } else if (has("BL_START")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> BL_START received:" << text;
+        if (has("ok"))
+            emit StartBlUpdateReply(true);
+    } else if (has("BL_END")) {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> BL_END received:" << text;
+        if (has("ok"))
+            emit EndBlUpdateReply(true);
+    } else if (has("prg")) {
+        emit FirmwareUpdateReply(text);
+    } else if (has("flashclear ok")) {
+        handleFlashClearAcknowledged();
+    } else {
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> logging received:" << text;
+    }
+}
+
+// The device has restored its factory defaults: clear the bypass page's rows. The model's own rows
+// stay until the device reports them again after its reboot.
+void cKMV7_Settings::clearBypassRowWidgets()
+{
+    constexpr int BypassRowCount = 7;
+    constexpr int ClearedDate = 20210101;
+    for (int row = 0; row < BypassRowCount; ++row) {
+        emit TimeBypassStartTime(0, row);
+        emit TimeBypassEndTime(0, row);
+        emit TimeBypassName(QString(), row);
+        emit TimeBypassEnabled(Qt::Unchecked, row);
+        emit TimeBypassYearly(Qt::Unchecked, row);
+        emit TimeBypassDateStart(ClearedDate, row);
+        emit TimeBypassDateEnd(ClearedDate, row);
+    }
+}
+
+void cKMV7_Settings::handleFlashClearAcknowledged()
+{
+    PromptRequest request;
+    request.kind = PromptRequest::Information;
+    request.title = tr("Clear all memory");
+    request.informativeText = tr("All memory is succesfull erased.");
+    prompt(request);
+    sendConsoleCommand(QStringLiteral("reboot\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Write-back
+
+void cKMV7_Settings::ProcessTimerExpired()
+{
+    auto startSave = [this](bool &armed) {
+        armed = false;
+        mSaveTimer->start(SaveDelay);
+    };
+
+    if (mLcd.working != mLcd.device && mLcd.armed)
+        startSave(mLcd.armed);
+
+    if (mLimiter.armed && JsonEncode(mLimiter.working) != JsonEncode(mLimiter.device))
+        startSave(mLimiter.armed);
+
+    if (mMicGain.working != mMicGain.device && mMicGain.armed) {
+        mMicGain.device = mMicGain.working;
+        mMicGain.armed = false;
+        sendConsoleCommand(QString::fromLatin1(MicGainCommand));
+    }
+
+    if (mDisplaySettingsArmed
+        && (JsonEncode(mLeq1.working) != JsonEncode(mLeq1.device)
+            || JsonEncode(mLeq2.working) != JsonEncode(mLeq2.device)))
+        startSave(mDisplaySettingsArmed);
+
+    if (mExternal.armed && JsonEncode(mExternal.working) != JsonEncode(mExternal.device))
+        startSave(mExternal.armed);
+    if (mTimeSlots.armed && JsonEncode(mTimeSlots.working) != JsonEncode(mTimeSlots.device))
+        startSave(mTimeSlots.armed);
+    if (mTimeZone.armed && JsonEncode(mTimeZone.working) != JsonEncode(mTimeZone.device))
+        startSave(mTimeZone.armed);
+    if (mBypass.armed && JsonEncode(mBypass.working) != JsonEncode(mBypass.device))
+        startSave(mBypass.armed);
+    if (mSystem.armed && JsonEncode(mSystem.working) != JsonEncode(mSystem.device))
+        startSave(mSystem.armed);
+}
+
+namespace {
+
+const char *cachedItemName(cKMV7_Settings::CachedItem item)
+{
+    switch (item) {
+    case cKMV7_Settings::CachedLimiterSettings: return "limiter settings";
+    case cKMV7_Settings::CachedDisplaySettings: return "display settings";
+    case cKMV7_Settings::CachedTimeSlots: return "time slots";
+    case cKMV7_Settings::CachedBypassRows: return "bypass rows";
+    case cKMV7_Settings::CachedOwner: return "owner";
+    case cKMV7_Settings::CachedTimeZone: return "time zone";
+    case cKMV7_Settings::CachedDisplayAll: return "display all";
+    case cKMV7_Settings::CachedExternalDisplay: return "external display";
+    case cKMV7_Settings::CachedSystemDevice: return "system device";
+    case cKMV7_Settings::CachedNetwork: return "network";
+    case cKMV7_Settings::CachedItemCount: break;
+    }
+    return "?";
+}
+
+} // namespace
+
+bool cKMV7_Settings::sendWriteBack(CachedItem item, const QByteArray &prefix,
+                                   const QByteArray &json)
+{
+    const QString group = QString::fromLatin1(cachedItemName(item));
+    if (json.isEmpty()) {
+        qWarning() << "cKMV7_Settings::SaveTimerExpired -> cannot encode the" << group
+                   << "group, not sent";
+        emit WriteBackFailed(group, tr("The settings could not be encoded."));
+        return false;
+    }
+    const QString line = QString::fromUtf8(prefix + json);
+    if (line.size() > DeviceProtocol::MaxMessageLength) {
+        qWarning() << "cKMV7_Settings::SaveTimerExpired -> the" << group << "group is"
+                   << line.size() << "characters long, more than a link can send; not sent";
+        emit WriteBackFailed(group, tr("The settings are too long to be sent to the device."));
+        return false;
+    }
+    emit TransmitMsg(line);
+    return true;
+}
+
+void cKMV7_Settings::SaveTimerExpired()
+{
+    mSaveTimer->stop();
+
+    if (mLcd.working != mLcd.device) {
+        const QByteArray word = QByteArray("0x")
+                + QByteArray::number(mLcd.working[3], 16).rightJustified(2, '0')
+                + QByteArray::number(mLcd.working[2], 16).rightJustified(2, '0')
+                + QByteArray::number(mLcd.working[1], 16).rightJustified(2, '0')
+                + QByteArray::number(mLcd.working[0], 16).rightJustified(2, '0');
+        if (sendWriteBack(CachedDisplayAll, "display=*&all=", word))
+            mLcd.device = mLcd.working;
+    }
+
+    // The groups held as JSON: written when their texts differ, and only then taken as the
+    // device's new state.
+    auto writeMap = [this](Group<QVariantMap> &group, CachedItem item, const QByteArray &prefix) {
+        const QByteArray json = JsonEncode(group.working);
+        if (json == JsonEncode(group.device))
+            return;
+        if (sendWriteBack(item, prefix, json))
+            group.device = JsonDeepCopy(group.working).toMap();
+    };
+    auto writeList = [this](Group<QVariantList> &group, CachedItem item, const QByteArray &prefix) {
+        const QByteArray json = JsonEncode(group.working);
+        if (json == JsonEncode(group.device))
+            return;
+        if (sendWriteBack(item, prefix, json))
+            group.device = group.working;
+    };
+
+    writeMap(mLimiter, CachedLimiterSettings, "limiter=*&settings=");
+
+    if (mMicGain.working != mMicGain.device && mMicGain.armed) {
+        mMicGain.armed = false;
+        sendConsoleCommand(QString::fromLatin1(MicGainCommand));
+    }
+
+    const QByteArray leq1 = JsonEncode(mLeq1.working);
+    const QByteArray leq2 = JsonEncode(mLeq2.working);
+    if (leq1 != JsonEncode(mLeq1.device) || leq2 != JsonEncode(mLeq2.device)) {
+        const QByteArray json = (leq1.isEmpty() || leq2.isEmpty())
+                ? QByteArray()
+                : QByteArray("[") + leq1 + ',' + leq2 + ']';
+        if (sendWriteBack(CachedDisplaySettings, "display=*&settings=", json)) {
+            mLeq1.device = JsonDeepCopy(mLeq1.working).toMap();
+            mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
+        }
+    }
+
+    writeMap(mExternal, CachedExternalDisplay, "display=*&external=");
+    writeList(mTimeSlots, CachedTimeSlots, "timeslots=*&slots=");
+    writeMap(mTimeZone, CachedTimeZone, "cfg=*&timezone=");
+    writeList(mBypass, CachedBypassRows, "timeslots=*&_bypass=");
+    writeMap(mSystem, CachedSystemDevice, "system=*&device=");
+}

@@ -1,0 +1,389 @@
+#pragma once
+
+#include "prompthook.h"
+#include "typetimezone.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+class QTimer;
+
+// The model of the device's settings and live state. Every settings group is held twice: the
+// working copy the pages edit and the device copy last reported by or written to the device. A
+// 100 ms check notices edits of armed groups and 2 s later one set command per changed group goes
+// out through TransmitMsg. Every line from a link or a settings file comes in through
+// ProcessReceivedMsg.
+//
+// The implementation is spread over one source file per group of settings
+// (ckmv7_settings_<group>.cpp); this file's own logic is in ckmv7_settings.cpp.
+class cKMV7_Settings : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Reply items whose last text is kept for settings files.
+    enum CachedItem {
+        CachedLimiterSettings,
+        CachedDisplaySettings,
+        CachedTimeSlots,
+        CachedBypassRows,
+        CachedOwner,
+        CachedTimeZone,
+        CachedDisplayAll,
+        CachedExternalDisplay,
+        CachedSystemDevice,
+        CachedNetwork,
+        CachedItemCount
+    };
+
+    // Intervals of the two write-back timers, in milliseconds.
+    static constexpr int ProcessInterval = 100;
+    static constexpr int SaveDelay = 2000;
+
+    // The only microphone gain the device is ever told.
+    static constexpr const char *MicGainCommand = "limiter=*&micgain=-6";
+
+    explicit cKMV7_Settings(QObject *parent = nullptr);
+    ~cKMV7_Settings() override;
+
+    // Called on a new connection: nothing is written back until the device has reported a group
+    // again.
+    void ResetReceivedFlags();
+
+    // The whole text of the last reply item of a group, empty until one arrived.
+    QString cachedItem(CachedItem item) const;
+
+    // The working copy of the time-slot table.
+    const QVariantList &timeSlots() const { return mTimeSlots.working; }
+
+    // The working copy of the system device group; the service page writes into it.
+    QVariantMap &systemDevice() { return mSystem.working; }
+
+    // Questions and notices for the user go through this hook. Without one, notices are taken as
+    // read and questions as declined, and a warning is logged.
+    void setPromptHook(PromptHook hook);
+
+    // Makes typeTimeZone and QList<int> known to queued and by-name connections.
+    static void registerMetaTypes();
+
+signals:
+    // transport and console
+    void TransmitMsg(QString msg);
+    void InApplicationMode();
+    void InBootloaderMode();
+    void FirmwareRevisionApplication(QString value);
+    void FirmwareRevisionBootloader(QString value);
+    void StartAppUpdateReply(bool Value);
+    void EndAppUpdateReply(bool Value);
+    void StartBlUpdateReply(bool Value);
+    void EndBlUpdateReply(bool Value);
+    void FirmwareUpdateReply(QString msg);
+
+    // A write-back line was not sent (too long for the links, or not encodable); the group stays
+    // different from its device copy.
+    void WriteBackFailed(QString item, QString reason);
+
+    // limiter settings
+    void ModeChanged(int index);
+    void MaximumLevelAChanged(int value);
+    void MaximumLevelAenabledChanged(bool value);
+    void MaximumLevelCChanged(int value);
+    void MaximumLevelCenabledChanged(bool value);
+    void InputThresholdChanged(int value);
+    void OutputAttenuationChanged(int value);
+    void MaxReductionChanged(int value);
+    void MicCorrectionChanged(int value);
+    void MicSensitivityChanged(double value);
+    void SanctionEnabledChanged(bool value);
+    void TimeUntilSanctionChanged(int value);
+    void SanctionTimeChanged(int value);
+    void SanctionTamperEnabledChanged(int value);
+    void SanctionExpiryEnabledChanged(bool value);
+    void SanctionExpiryChanged(QDate value);
+    void ModeChangedExitApplication();
+
+    // mic gain
+    void MicGainChanged(int index);
+
+    // limiter status
+    void ReductionChanged(QString value);
+    void SanctionTypeChanged(QString value);
+    void LedBypassIsOn(bool value);
+
+    // cpu
+    void FirmwareChanged(QString value);
+    void SerialNumberChanged(QString value);
+
+    // LED mask
+    void LedAudioPresentIsOn(bool value);
+    void LedAudioReductionIsOn(bool value);
+    void LedOverloadIsOn(bool value);
+    void LedSanctionIsOn(bool value);
+    void LedTimeSlot1IsOn(bool value);
+    void LedTimeSlot2IsOn(bool value);
+    void LedTimeSlot3IsOn(bool value);
+    void LedReduction1IsOn(bool value);
+    void LedReduction2IsOn(bool value);
+    void LedReduction3IsOn(bool value);
+    void LedReduction4IsOn(bool value);
+    void LedReduction5IsOn(bool value);
+
+    // live levels
+    void Leq1RealtimeValue(int value);
+    void Leq2RealtimeValue(int value);
+    void MicAweighted(int value);
+    void MicCweighted(int value);
+    void LineAweighted(int value);
+    void LineFilterText(QString value);
+    void MicAmV(double Value);
+    void LineUnweighted(int value);
+    void LineCweighted(int value);
+
+    // display settings
+    void Leq1MaxLevelChanged(int value);
+    void Leq2MaxLevelChanged(int value);
+    void Leq1FilterChanged(int value);
+    void Leq2FilterChanged(int value);
+    void Leq1TimeUnitChanged(int value);
+    void Leq2TimeUnitChanged(int value);
+    void Leq1TimeSpanChanged(int value);
+    void Leq2TimeSpanChanged(int value);
+
+    // display all (LCD corners)
+    void LcdTopLeftChanged(int value);
+    void LcdTopRightChanged(int value);
+    void LcdBottomLeftChanged(int value);
+    void LcdBottomRightChanged(int value);
+
+    // external display
+    void TypeChanged(int value);
+    void LargeChanged(int value);
+    void BarChanged(int value);
+    void LeftChanged(int value);
+    void RightChanged(int value);
+
+    // time slots
+    void TimeSlotTimeStampChanged(int value, int day, int timeslot);
+    void TimeSlotReductionChanged(int value, int day, int timeslot);
+    void TimeSlotCopyChanged(int value, int day);
+
+    // bypass rows
+    void TimeBypassStartTime(int value, int index);
+    void TimeBypassEndTime(int value, int index);
+    void TimeBypassName(QString value, int index);
+    void TimeBypassEnabled(Qt::CheckState state, int index);
+    void TimeBypassEnabled(bool value, int index);
+    void TimeBypassYearly(Qt::CheckState state, int index);
+    void TimeBypassDateStart(int value, int index);
+    void TimeBypassDateEnd(int value, int index);
+
+    // clock and time zone
+    void TimeUpdate(QString value);
+    void DateUpdate(QString value);
+    void HasDstChanged(bool value);
+    void UseDstChanged(bool value);
+    void TimeZoneChanged(QString value);
+
+    // network
+    void IpChanged(QString value);
+    void MacAddressChanged(QString value);
+    void DhcpChanged(int value);
+    void SubnetChanged(QString value);
+    void GatewayChanged(QString value);
+    void TcpChanged(bool value);
+
+    // system device
+    void SetSerialNumberChanged(QString value);
+    void SetMicSerialNumberChanged(QString value);
+    void SetFactoryCalibrationChanged(QString value);
+
+    // owner
+    void OwnerCompanyChanged(QString value);
+    void OwnerLocationChanged(QString value);
+    void OwnerContactChanged(QString value);
+    void OwnerTitleChanged(QString value);
+    void OwnerStreetChanged(QString value);
+    void OwnerZipCodeChanged(QString value);
+    void OwnerCityChanged(QString value);
+    void OwnerCountryChanged(QString value);
+    void OwnerPhoneChanged(QString value);
+    void OwnerWebsiteChanged(QString value);
+    void OwnerEmailChanged(QString value);
+
+    // events and history
+    void SampleData(QList<int> value);
+    void EventsDatesData(QString datestamp, QVariant number);
+    void EventsData(QString timestamp, QString description);
+
+private slots:
+    // dispatch and write-back
+    void ProcessReceivedMsg(QString msg);
+    void ProcessTimerExpired();
+    void SaveTimerExpired();
+
+    // limiter settings
+    void setMode(int value);
+    void setMaximumLevelA(int value);
+    void setMaximumLevelAenabled(int value);
+    void setMaximumLevelC(int value);
+    void setMaximumLevelCenabled(int value);
+    void setInputThreshold(int value);
+    void setOutputAttenuation(int value);
+    void setMaxReduction(int value);
+    void setMicCorrection(int value);
+    void setMicSensitivity(double value);
+    void setSanctionEnable(int value);
+    void setTimeUntilSanction(int value);
+    void setSanctionTime(int value);
+    void setSanctionTamperEnable(int value);
+    void setSanctionExpiryEnable(int value);
+    void setExpiryDate(QDate value);
+
+    // mic gain
+    void setMicGain(int value);
+
+    // display
+    void setLcdTopLeft(int value);
+    void setLcdTopRight(int value);
+    void setLcdBottomLeft(int value);
+    void setLcdBottomRight(int value);
+    void setLeq1MaxLevel(int value);
+    void setLeq2MaxLevel(int value);
+    void setLeq1Filter(int value);
+    void setLeq2Filter(int value);
+    void setLeq1TimeUnit(int value);
+    void setLeq2TimeUnit(int value);
+    void setLeq1TimeSpan(int value);
+    void setLeq2TimeSpan(int value);
+    void setType(int value);
+    void setLarge(int value);
+    void setBar(int value);
+    void setLeft(int value);
+    void setRight(int value);
+
+    // time slots and bypass
+    void setTimeSlotCorrection(int value, int day, int timeslot);
+    void setTimeSlotTimeStamp(int value, int day, int timeslot);
+    void setTimeSlotCopy(int value, int day);
+    void RestoreDefaultTimeSlots();
+    void setBypassName(QString name, int index);
+    void setBypassEnabled(int value, int index);
+    void setBypassYearly(int value, int index);
+    void setBypassStartDate(int value, int index);
+    void setBypassStartTime(int value, int index);
+    void setBypassEndDate(int value, int index);
+    void setBypassEndTime(int value, int index);
+
+    // time zone and network
+    void setUseDst(int value);
+    void setTimeZone(typeTimeZone value);
+    void setDhcp(int value);
+    void setIpAddress(QString value);
+    void setGatewayAddress(QString value);
+    void setSubnet(QString value);
+    void UpdateUsrSetup(QString payload);
+    void SendNewUsrSetup();
+
+    // reply parsers, called by ProcessReceivedMsg
+    void UpdateLimiterStatus(QString payload);
+    void UpdateLimiterCpu(QString payload);
+    void UpdateLimiterSettings(QString payload);
+    void UpdateLimiterMicGain(QString payload);
+    void UpdateDisplayLedMask(QString payload);
+    void UpdateDisplayAll(QString payload);
+    void UpdateDisplayExternal(QString payload);
+    void UpdateDisplaySettings(QString payload);
+    void UpdateTimeSlotsSlots(QString payload);
+    void UpdateTimeSlotsBypass(QString payload);
+    void UpdateTimeLocal(QString payload);
+    void UpdateCfgTimeZone(QString payload);
+    void UpdateAduaLeq(QString payload);
+    void UpdateAdauRead(QString payload);
+    void UpdateAdminOwner(QString payload);
+    void UpdateSampleData(QString payload);
+    void UpdateSystem(QString payload);
+    void UpdateEventsDates(QString payload);
+    void UpdateEvents(QString payload);
+    void UpdateEventStatus(QString payload);
+
+    // number conversions of the audio read-back
+    double ConvertFixedToFloat(uint aWhole, uint aValue);
+    double decompose_number(uint32_t aBitSize, uint32_t aValue);
+
+private:
+    // Working copy, device copy and armed flag of one settings group. The flag is set when the
+    // device has reported the group since the last new connection; only an armed group starts a
+    // write-back by itself.
+    template<typename T>
+    struct Group
+    {
+        T working {};
+        T device {};
+        bool armed = false;
+    };
+
+    // Steps 1 to 3 of every reply: decodes the payload into the working copy and checks that it is
+    // the expected kind (an object or an array). On failure the working copy is reset to the
+    // device copy, "<parser> -> json error" is logged and false is returned.
+    bool decodeReply(Group<QVariantMap> &group, const QString &payload, const char *parser);
+    bool decodeReply(Group<QVariantList> &group, const QString &payload, const char *parser);
+    // Last step of an accepted reply: device copy := working copy, armed.
+    static void acceptReply(Group<QVariantMap> &group);
+    static void acceptReply(Group<QVariantList> &group);
+
+    // Emits the set command unless the links would refuse it; returns whether it went out.
+    bool sendWriteBack(CachedItem item, const QByteArray &prefix, const QByteArray &json);
+    void sendConsoleCommand(const QString &command);
+    bool prompt(const PromptRequest &request);
+
+    void handleConsoleLine(const QString &part);
+    void clearBypassRowWidgets();
+    void handleFlashClearAcknowledged();
+
+    QTimer *mProcessTimer = nullptr;
+    QTimer *mSaveTimer = nullptr;
+    PromptHook mPromptHook;
+    QString mCachedItems[CachedItemCount];
+
+    // ---- limiter and live status ----
+public:
+    // Whether the A and C maximum levels are enabled, as the device last reported; the main
+    // window reads them when the limiter mode changes.
+    bool mMaximumLevelAenabled = false;
+    bool mMaximumLevelCenabled = false;
+
+private:
+    Group<QVariantMap> mLimiter;
+    Group<QVariantMap> mCpu;
+    // Mic gain: the working index, the last index sent, and the armed flag.
+    Group<int> mMicGain;
+
+    // ---- display ----
+    Group<QVariantMap> mLeq1;
+    Group<QVariantMap> mLeq2;
+    bool mDisplaySettingsArmed = false;
+    // LCD corner codes: top-left, top-right, bottom-left, bottom-right.
+    Group<std::array<quint8, 4>> mLcd;
+    Group<QVariantMap> mExternal;
+
+    // ---- time slots and bypass calendar ----
+    Group<QVariantList> mTimeSlots;
+    Group<QVariantList> mBypass;
+
+    // ---- clock, time zone, network, system, owner ----
+    Group<QVariantMap> mTimeZone;
+    Group<QVariantMap> mSystem;
+    // The network group is written only on demand; instead of an armed flag it has a modified
+    // flag that its setters set.
+    QVariantMap mNetwork;
+    QVariantMap mNetworkDevice;
+    bool mNetworkModified = false;
+
+    // ---- events and history ----
+};
