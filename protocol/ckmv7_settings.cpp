@@ -17,10 +17,12 @@ cKMV7_Settings::cKMV7_Settings(QObject *parent)
     registerMetaTypes();
 
     mProcessTimer = new QTimer(this);
+    mProcessTimer->setObjectName(QStringLiteral("processTimer"));
     connect(mProcessTimer, &QTimer::timeout, this, &cKMV7_Settings::ProcessTimerExpired);
     mProcessTimer->start(ProcessInterval);
 
     mSaveTimer = new QTimer(this);
+    mSaveTimer->setObjectName(QStringLiteral("saveTimer"));
     connect(mSaveTimer, &QTimer::timeout, this, &cKMV7_Settings::SaveTimerExpired);
 }
 

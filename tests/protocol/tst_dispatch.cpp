@@ -1,0 +1,336 @@
+// How the settings model cuts a received line into items and console lines and what each of them
+// sets off.
+#include "ckmv7_settings.h"
+#include "logcapture.h"
+#include "signalrecorder.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void feed(cKMV7_Settings &model, const QString &line)
+{
+    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
+                                      Q_ARG(QString, line)));
+}
+
+QStringList sent(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QList<QVariant> &args : spy)
+        lines << args.at(0).toString();
+    return lines;
+}
+
+} // namespace
+
+class tst_Dispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void consoleLines_data();
+    void consoleLines();
+    void factoryResetClearsTheBypassRowWidgets();
+    void flashClearAsksThenReboots();
+    void flashClearPromptMayReenter();
+    void firmwareRevisionNeedsSixWords_data();
+    void firmwareRevisionNeedsSixWords();
+    void consoleLineIsLoggedUpToItsFirstEquals_data();
+    void consoleLineIsLoggedUpToItsFirstEquals();
+    void cachedItems_data();
+    void cachedItems();
+    void unknownItemsAreDroppedSilently_data();
+    void unknownItemsAreDroppedSilently();
+    void itemsOfOneLineAreHandledInOrder();
+};
+
+void tst_Dispatch::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+// Console lines and the signals and sends they cause (the model's parsers are not involved).
+void tst_Dispatch::consoleLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("signalNames");
+    QTest::addColumn<QStringList>("sends");
+
+    const QStringList none;
+    QTest::newRow("application banner")
+            << "kmv7_main 2.1.7 Jan 12 2026 Verbose 0\n"
+            << QStringList {"InApplicationMode", "FirmwareRevisionApplication"} << none;
+    QTest::newRow("application banner, other verbosity")
+            << "kmv7_main 2.1.7 Jan 12 2026 Verbose 1" << none << none;
+    QTest::newRow("bootloader running") << "mainTask: kmv7_boot running."
+                                        << QStringList {"InBootloaderMode"} << none;
+    QTest::newRow("application running") << "mainTask: kmv7_main running."
+                                         << QStringList {"InApplicationMode"} << none;
+    QTest::newRow("bootloader banner")
+            << "kmv7_boot 1.0.3 Feb 02 2026 Verbose 2"
+            << QStringList {"InBootloaderMode", "FirmwareRevisionBootloader"} << none;
+    QTest::newRow("bootloader without Verbose") << "kmv7_boot 1.0.3" << none << none;
+    QTest::newRow("HID connected") << "HID now connected" << none << QStringList {"ver\n"};
+    QTest::newRow("AP_START ok") << "AP_START ok" << QStringList {"StartAppUpdateReply"} << none;
+    QTest::newRow("AP_START failed") << "AP_START failed" << none << none;
+    QTest::newRow("AP_END ok") << "AP_END ok" << QStringList {"EndAppUpdateReply"} << none;
+    QTest::newRow("BL_START ok") << "BL_START ok" << QStringList {"StartBlUpdateReply"} << none;
+    QTest::newRow("BL_END ok") << "BL_END ok" << QStringList {"EndBlUpdateReply"} << none;
+    QTest::newRow("BL_END without ok") << "BL_END" << none << none;
+    QTest::newRow("AP_START wins over prg") << "prg AP_START ok"
+                                            << QStringList {"StartAppUpdateReply"} << none;
+    QTest::newRow("AP_START with prg, no ok") << "prg AP_START" << none << none;
+    QTest::newRow("page acknowledgement") << "prg 0x08004000 ok"
+                                          << QStringList {"FirmwareUpdateReply"} << none;
+    QTest::newRow("unknown text") << "hello there" << none << none;
+    QTest::newRow("carriage return stays") << "AP_END ok\r\n"
+                                           << QStringList {"EndAppUpdateReply"} << none;
+}
+
+void tst_Dispatch::consoleLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, signalNames);
+    QFETCH(QStringList, sends);
+
+    cKMV7_Settings model;
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    QSignalSpy startApp(&model, &cKMV7_Settings::StartAppUpdateReply);
+    SignalRecorder recorder(&model);
+    feed(model, line);
+
+    QCOMPARE(recorder.namesWithout({"TransmitMsg"}), signalNames);
+    QCOMPARE(sent(transmit), sends);
+    for (const QList<QVariant> &args : startApp)
+        QCOMPARE(args.at(0).toBool(), true);
+}
+
+void tst_Dispatch::factoryResetClearsTheBypassRowWidgets()
+{
+    cKMV7_Settings model;
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    QSignalSpy start(&model, &cKMV7_Settings::TimeBypassStartTime);
+    QSignalSpy name(&model, &cKMV7_Settings::TimeBypassName);
+    QSignalSpy enabled(&model, qOverload<Qt::CheckState, int>(&cKMV7_Settings::TimeBypassEnabled));
+    QSignalSpy dateEnd(&model, &cKMV7_Settings::TimeBypassDateEnd);
+    SignalRecorder recorder(&model);
+
+    feed(model, "fact done. Please reboot\n");
+
+    const QStringList rowSignals {"TimeBypassStartTime", "TimeBypassEndTime", "TimeBypassName",
+                                  "TimeBypassEnabled", "TimeBypassYearly", "TimeBypassDateStart",
+                                  "TimeBypassDateEnd"};
+    QStringList expected;
+    for (int row = 0; row < 7; ++row)
+        expected << rowSignals;
+    expected << "TransmitMsg";
+    QCOMPARE(recorder.names(), expected);
+    QCOMPARE(sent(transmit), QStringList {"reboot\n"});
+    for (int row = 0; row < 7; ++row) {
+        QCOMPARE(start.at(row), (QList<QVariant> {0, row}));
+        QCOMPARE(name.at(row), (QList<QVariant> {QString(), row}));
+        QCOMPARE(enabled.at(row).at(0).value<Qt::CheckState>(), Qt::Unchecked);
+        QCOMPARE(dateEnd.at(row), (QList<QVariant> {20210101, row}));
+    }
+}
+
+void tst_Dispatch::flashClearAsksThenReboots()
+{
+    cKMV7_Settings model;
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    QList<PromptRequest> asked;
+    int sentWhileOpen = -1;
+    model.setPromptHook([&](const PromptRequest &request) {
+        asked << request;
+        sentWhileOpen = transmit.size();
+        return true;
+    });
+
+    feed(model, "flashclear ok");
+
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).kind, PromptRequest::Information);
+    QCOMPARE(asked.at(0).title, QStringLiteral("Clear all memory"));
+    QCOMPARE(asked.at(0).text, QString());
+    QCOMPARE(asked.at(0).informativeText, QStringLiteral("All memory is succesfull erased."));
+    // The reboot goes out only once the box is closed.
+    QCOMPARE(sentWhileOpen, 0);
+    QCOMPARE(sent(transmit), QStringList {"reboot\n"});
+}
+
+// The box runs a nested event loop in which further lines arrive.
+void tst_Dispatch::flashClearPromptMayReenter()
+{
+    cKMV7_Settings model;
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    QSignalSpy application(&model, &cKMV7_Settings::InApplicationMode);
+    model.setPromptHook([&](const PromptRequest &) {
+        feed(model, "HID now connected&&mainTask: kmv7_main running.");
+        return true;
+    });
+
+    feed(model, "flashclear ok&&AP_END ok");
+
+    QCOMPARE(sent(transmit), (QStringList {"ver\n", "reboot\n"}));
+    QCOMPARE(application.size(), 1);
+}
+
+void tst_Dispatch::firmwareRevisionNeedsSixWords_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("bootloader");
+    QTest::addColumn<QString>("revision");
+
+    QTest::newRow("six words") << "kmv7_main  V2.03   a b Verbose 0" << false << "V2.03";
+    QTest::newRow("five words") << "kmv7_main V2.03 a Verbose 0" << false << QString();
+    QTest::newRow("bootloader, six words") << "kmv7_boot B1.1 x y Verbose 0" << true << "B1.1";
+    QTest::newRow("bootloader, five words") << "kmv7_boot B1.1 x Verbose 0" << true << QString();
+}
+
+void tst_Dispatch::firmwareRevisionNeedsSixWords()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, bootloader);
+    QFETCH(QString, revision);
+
+    cKMV7_Settings model;
+    QSignalSpy mode(&model, bootloader ? &cKMV7_Settings::InBootloaderMode
+                                       : &cKMV7_Settings::InApplicationMode);
+    QSignalSpy revisions(&model, bootloader ? &cKMV7_Settings::FirmwareRevisionBootloader
+                                            : &cKMV7_Settings::FirmwareRevisionApplication);
+    feed(model, line);
+
+    QCOMPARE(mode.size(), 1);
+    if (revision.isNull()) {
+        QCOMPARE(revisions.size(), 0);
+    } else {
+        QCOMPARE(revisions.size(), 1);
+        QCOMPARE(revisions.at(0).at(0).toString(), revision);
+    }
+}
+
+void tst_Dispatch::consoleLineIsLoggedUpToItsFirstEquals_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("empty line") << "" << R"(logging received: "")";
+    QTest::newRow("line ending in &&") << "AP_END ok&&" << R"(logging received: "")";
+    QTest::newRow("text with an equals sign") << "uptime=5 s" << R"(logging received: "uptime")";
+    // An item whose value holds "=" no longer splits into three fields.
+    QTest::newRow("item with = in its value")
+            << R"(limiter=*&settings={"name":"a=b"})" << R"(logging received: "limiter")";
+    QTest::newRow("two fields") << "limiter=*&status" << R"(logging received: "limiter")";
+}
+
+void tst_Dispatch::consoleLineIsLoggedUpToItsFirstEquals()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, logged);
+
+    cKMV7_Settings model;
+    SignalRecorder recorder(&model);
+    LogCapture log;
+    feed(model, line);
+
+    QCOMPARE(log.matching(logged).size(), 1);
+    QCOMPARE(log.matching("cKMV7_Settings::ProcessReceivedMsg -> " + logged).size(), 1);
+    QVERIFY(recorder.namesWithout({"EndAppUpdateReply"}).isEmpty());
+    for (int item = 0; item < cKMV7_Settings::CachedItemCount; ++item)
+        QVERIFY(model.cachedItem(cKMV7_Settings::CachedItem(item)).isEmpty());
+}
+
+// Each cached item keeps its reply item exactly, whether or not its parser accepted the value.
+void tst_Dispatch::cachedItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("cached");
+
+    QTest::newRow("limiter settings") << R"(limiter=*&settings={"mode":1})"
+                                      << int(cKMV7_Settings::CachedLimiterSettings);
+    QTest::newRow("limiter settings, bad JSON") << "limiter=*&settings={broken"
+                                                << int(cKMV7_Settings::CachedLimiterSettings);
+    QTest::newRow("display settings") << R"(display=*&settings=[{"max":90},{"max":95}])"
+                                      << int(cKMV7_Settings::CachedDisplaySettings);
+    QTest::newRow("time slots") << "timeslots=*&slots=[1,2,3]"
+                                << int(cKMV7_Settings::CachedTimeSlots);
+    QTest::newRow("bypass rows") << "timeslots=*&_bypass=[]"
+                                 << int(cKMV7_Settings::CachedBypassRows);
+    QTest::newRow("owner") << "admin=*&owner=[Acme,Hall,,,,,,,,,]" << int(cKMV7_Settings::CachedOwner);
+    QTest::newRow("time zone") << R"(cfg=*&timezone={"use_dst":1})"
+                               << int(cKMV7_Settings::CachedTimeZone);
+    QTest::newRow("display all") << "display=*&all=0x10030201"
+                                 << int(cKMV7_Settings::CachedDisplayAll);
+    QTest::newRow("external display") << R"(display=*&external={"type":"KMV-R20"})"
+                                      << int(cKMV7_Settings::CachedExternalDisplay);
+    QTest::newRow("system device") << R"(system=*&device={"serial_number":"K7-1"})"
+                                   << int(cKMV7_Settings::CachedSystemDevice);
+    QTest::newRow("network") << R"(usr=*&setup={"dhcp":1})" << int(cKMV7_Settings::CachedNetwork);
+}
+
+void tst_Dispatch::cachedItems()
+{
+    QFETCH(QString, item);
+    QFETCH(int, cached);
+
+    cKMV7_Settings model;
+    feed(model, QStringLiteral("limiter=*&micgain=-6&&") + item + QStringLiteral("\n"));
+
+    for (int other = 0; other < cKMV7_Settings::CachedItemCount; ++other) {
+        const QString text = model.cachedItem(cKMV7_Settings::CachedItem(other));
+        QCOMPARE(text, other == cached ? item : QString());
+    }
+
+    // A newer reply of the group replaces the older one.
+    const QString newer = item.section('=', 0, 1) + QStringLiteral("=[]");
+    feed(model, newer);
+    QCOMPARE(model.cachedItem(cKMV7_Settings::CachedItem(cached)), newer);
+}
+
+void tst_Dispatch::unknownItemsAreDroppedSilently_data()
+{
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("system, other key") << R"(system=*&other={"a":1})";
+    QTest::newRow("unknown group") << "foo=*&bar=1";
+    QTest::newRow("known key, other case") << R"(limiter=*&Settings={"mode":1})";
+    QTest::newRow("gmt clock") << "time=*&gmt=1700000000";
+}
+
+void tst_Dispatch::unknownItemsAreDroppedSilently()
+{
+    QFETCH(QString, item);
+
+    cKMV7_Settings model;
+    SignalRecorder recorder(&model);
+    LogCapture log;
+    feed(model, item);
+
+    QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join('\n')));
+    QVERIFY(recorder.names().isEmpty());
+    for (int cached = 0; cached < cKMV7_Settings::CachedItemCount; ++cached)
+        QVERIFY(model.cachedItem(cKMV7_Settings::CachedItem(cached)).isEmpty());
+}
+
+// The parts of one line are handled one after the other, each completely.
+void tst_Dispatch::itemsOfOneLineAreHandledInOrder()
+{
+    cKMV7_Settings model;
+    SignalRecorder recorder(&model);
+    feed(model, "AP_START ok&&" R"(limiter=*&status={"bypass":1,"gain_value":-35,"sanction_type":0})"
+                "&&display=*&ledmask=0x1000,0x0,0x0,0x0&&BL_END ok\n");
+
+    const QStringList names = recorder.names();
+    const int start = names.indexOf("StartAppUpdateReply");
+    const int reduction = names.indexOf("ReductionChanged");
+    const int led = names.indexOf("LedAudioPresentIsOn");
+    const int end = names.indexOf("EndBlUpdateReply");
+    QVERIFY2(start == 0 && start < reduction && reduction < led && led < end,
+             qPrintable(names.join(' ')));
+}
+
+QTEST_GUILESS_MAIN(tst_Dispatch)
+#include "tst_dispatch.moc"

@@ -1,0 +1,399 @@
+// The settings model's write-back: which edits go out, when, in which order and as which text.
+#include "ckmv7_settings.h"
+#include "logcapture.h"
+#include "signalrecorder.h"
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString LimiterReply = QStringLiteral(
+        R"(limiter=*&settings={"mode":0,"allowed_levels":{"a":90,"a_enabled":1,"c":100,)"
+        R"("c_enabled":0},"input_threshold":-20,"output_att":0,"gain_line_in":3,)"
+        R"("max_reduction":12,"mic_correction":0,"mic_sensitivity":473,"time_till_sanction":30,)"
+        R"("sanc_time":60,"sanc_mic":0,"sanc_date":0,"sanc_tamper":0,"sanc_enable":0,)"
+        R"("expiry":20261231,"expiry_enable":0,"mic_feedback":0,"line_in_type":1})");
+
+const QString ExternalReply = QStringLiteral(
+        R"j(display=*&external={"type":"KMV-R20","large":"dB(A)","bar":"Fast VU",)j"
+        R"("small_left":"Leq1","small_right":"Leq2"})");
+
+const QString DisplaySettingsReply = QStringLiteral(
+        R"(display=*&settings=[{"max":90,"filter":"a","timeunit":"m","timespan":15},)"
+        R"({"max":95,"filter":"c","timeunit":"s","timespan":60}])");
+
+const QString SystemReply = QStringLiteral(
+        R"(system=*&device={"serial_number":"K7-0042","production_code":"M-17",)"
+        R"("factory_calibration":"473"})");
+
+QString timeSlotsReply()
+{
+    QStringList entries;
+    for (int day = 0; day < 7; ++day)
+        entries << "70000" << "0" << "190000" << "5" << "230000" << "10";
+    for (int day = 0; day < 7; ++day)
+        entries << "-1";
+    return QStringLiteral("timeslots=*&slots=[") + entries.join(',') + ']';
+}
+
+void feed(cKMV7_Settings &model, const QString &line)
+{
+    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
+                                      Q_ARG(QString, line)));
+}
+
+template<typename... Args>
+void call(cKMV7_Settings &model, const char *slot, Args... args)
+{
+    QVERIFY2(QMetaObject::invokeMethod(&model, slot, Qt::DirectConnection, args...), slot);
+}
+
+// Runs the 100 ms check and then the write-back at once, without waiting for the timers.
+void checkAndWrite(cKMV7_Settings &model)
+{
+    call(model, "ProcessTimerExpired");
+    call(model, "SaveTimerExpired");
+}
+
+QStringList sent(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QList<QVariant> &args : spy)
+        lines << args.at(0).toString();
+    return lines;
+}
+
+QTimer *saveTimer(cKMV7_Settings &model)
+{
+    QTimer *timer = model.findChild<QTimer *>(QStringLiteral("saveTimer"));
+    Q_ASSERT(timer);
+    return timer;
+}
+
+} // namespace
+
+class tst_WriteBack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    // real timers
+    void editIsWrittenOnceTwoSecondsLater();
+    void laterEditOfAnotherGroupDelaysTheWholeBurst();
+    void micGainIsSentWithinTheCheck();
+
+    // the check and the write-back called directly
+    void micGainOnlyWhenItDiffersFromTheLastSent();
+    void displayAllWordByteOrder();
+    void leq2EditSendsBothObjects();
+    void disarmedGroupRidesAlongWithAnother();
+    void resetDisarmsEveryGroup();
+    void replayedSettingsFileSendsNothing();
+    void wrongKindReplyIsAJsonError_data();
+    void wrongKindReplyIsAJsonError();
+    void overlongLineIsNotSent();
+    void unencodableGroupIsNotSent();
+};
+
+void tst_WriteBack::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+// One edit, and a second one of the same group 1 s later: one line, 2 s after the first.
+void tst_WriteBack::editIsWrittenOnceTwoSecondsLater()
+{
+    cKMV7_Settings model;
+    feed(model, LimiterReply);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    QElapsedTimer clock;
+    clock.start();
+    call(model, "setMaximumLevelA", Q_ARG(int, 95));
+    QTest::qWait(1000);
+    call(model, "setMaxReduction", Q_ARG(int, 9));
+
+    QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 1, 3000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 1950 && elapsed <= 2500, qPrintable(QString::number(elapsed)));
+
+    const QString line = transmit.at(0).at(0).toString();
+    QVERIFY(line.startsWith("limiter=*&settings={\"allowed_levels\":{\"a\":95,"));
+    QVERIFY(line.contains("\"max_reduction\":9,"));
+    QVERIFY(!line.endsWith('\n'));
+
+    // Nothing more until the device has answered and the page has been edited again.
+    QTest::qWait(2300);
+    QCOMPARE(transmit.size(), 1);
+}
+
+// The save timer restarts: time slots edited at 0 s and the external display at 1.5 s go out
+// together about 3.5 s after the start, in the model's fixed order.
+void tst_WriteBack::laterEditOfAnotherGroupDelaysTheWholeBurst()
+{
+    cKMV7_Settings model;
+    feed(model, timeSlotsReply());
+    feed(model, ExternalReply);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    QElapsedTimer clock;
+    clock.start();
+    call(model, "setTimeSlotCorrection", Q_ARG(int, 7), Q_ARG(int, 1), Q_ARG(int, 2));
+    QTest::qWait(1500);
+    call(model, "setType", Q_ARG(int, 2));
+
+    QTest::qWait(700);
+    QCOMPARE(transmit.size(), 0); // the first edit's 2 s have passed
+
+    QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 2, 3000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 3400 && elapsed <= 4000, qPrintable(QString::number(elapsed)));
+    QVERIFY(transmit.at(0).at(0).toString().startsWith("display=*&external={"));
+    QVERIFY(transmit.at(1).at(0).toString().startsWith("timeslots=*&slots=["));
+}
+
+void tst_WriteBack::micGainIsSentWithinTheCheck()
+{
+    cKMV7_Settings model;
+    feed(model, "limiter=*&micgain=-6");
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    QElapsedTimer clock;
+    clock.start();
+    call(model, "setMicGain", Q_ARG(int, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 1, 1000);
+    QVERIFY2(clock.elapsed() <= 300, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(sent(transmit), QStringList {"limiter=*&micgain=-6"});
+
+    // Once: the flag stays clear until the next mic-gain reply.
+    call(model, "setMicGain", Q_ARG(int, 2));
+    QTest::qWait(300);
+    QCOMPARE(transmit.size(), 1);
+}
+
+void tst_WriteBack::micGainOnlyWhenItDiffersFromTheLastSent()
+{
+    cKMV7_Settings model;
+    feed(model, "limiter=*&micgain=-6");
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    call(model, "setMicGain", Q_ARG(int, 0));
+    checkAndWrite(model);
+    QCOMPARE(transmit.size(), 0);
+
+    call(model, "setMicGain", Q_ARG(int, 3));
+    checkAndWrite(model);
+    QCOMPARE(sent(transmit), QStringList {"limiter=*&micgain=-6"});
+}
+
+void tst_WriteBack::displayAllWordByteOrder()
+{
+    cKMV7_Settings model;
+    feed(model, "display=*&all=0x00000000");
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    call(model, "setLcdTopLeft", Q_ARG(int, 1));
+    call(model, "setLcdTopRight", Q_ARG(int, 2));
+    call(model, "setLcdBottomLeft", Q_ARG(int, 3));
+    call(model, "setLcdBottomRight", Q_ARG(int, 13)); // selector entry 13 is code 16
+    checkAndWrite(model);
+
+    QCOMPARE(sent(transmit), QStringList {"display=*&all=0x10030201"});
+    checkAndWrite(model);
+    QCOMPARE(transmit.size(), 1);
+}
+
+void tst_WriteBack::leq2EditSendsBothObjects()
+{
+    cKMV7_Settings model;
+    feed(model, DisplaySettingsReply);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    call(model, "setLeq2MaxLevel", Q_ARG(int, 99));
+    checkAndWrite(model);
+    QCOMPARE(sent(transmit),
+             QStringList {R"(display=*&settings=[{"filter":"a","max":90,"timespan":15,)"
+                          R"("timeunit":"m"},{"filter":"c","max":99,"timespan":60,"timeunit":"s"}])"});
+
+    // Both device copies now equal their working copies.
+    checkAndWrite(model);
+    QCOMPARE(transmit.size(), 1);
+}
+
+// A group the device has not reported since the connection starts no write, but goes out with
+// one that does.
+void tst_WriteBack::disarmedGroupRidesAlongWithAnother()
+{
+    cKMV7_Settings model;
+    feed(model, ExternalReply);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    call(model, "setMode", Q_ARG(int, 1)); // limiter settings never reported
+    call(model, "ProcessTimerExpired");
+    QVERIFY(!saveTimer(model)->isActive());
+
+    call(model, "setBar", Q_ARG(int, 2));
+    call(model, "ProcessTimerExpired");
+    QVERIFY(saveTimer(model)->isActive());
+    call(model, "SaveTimerExpired");
+    QVERIFY(!saveTimer(model)->isActive());
+
+    QCOMPARE(sent(transmit),
+             (QStringList {R"(limiter=*&settings={"mode":1})",
+                           R"j(display=*&external={"bar":"Reduction","large":"dB(A)",)j"
+                           R"("small_left":"Leq1","small_right":"Leq2","type":"KMV-R20"})"}));
+}
+
+void tst_WriteBack::resetDisarmsEveryGroup()
+{
+    cKMV7_Settings model;
+    for (const QString &line : {LimiterReply, ExternalReply, DisplaySettingsReply, SystemReply,
+                                timeSlotsReply(), QStringLiteral("display=*&all=0x00000000"),
+                                QStringLiteral("limiter=*&micgain=-6")})
+        feed(model, line);
+    QSignalSpy tcpChanged(&model, &cKMV7_Settings::TcpChanged);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    model.ResetReceivedFlags();
+    QCOMPARE(tcpChanged.size(), 1);
+    QCOMPARE(tcpChanged.at(0).at(0).toBool(), false);
+
+    call(model, "setMode", Q_ARG(int, 1));
+    call(model, "setType", Q_ARG(int, 3));
+    call(model, "setLeq1MaxLevel", Q_ARG(int, 80));
+    call(model, "setLcdTopLeft", Q_ARG(int, 4));
+    call(model, "setMicGain", Q_ARG(int, 5));
+    call(model, "setTimeSlotCopy", Q_ARG(int, 2), Q_ARG(int, 3));
+    model.systemDevice().insert("serial_number", "K7-0043");
+    call(model, "ProcessTimerExpired");
+    QVERIFY(!saveTimer(model)->isActive());
+    QCOMPARE(transmit.size(), 0);
+
+    // The device's next report arms the group again.
+    feed(model, ExternalReply);
+    call(model, "setType", Q_ARG(int, 3));
+    call(model, "ProcessTimerExpired");
+    QVERIFY(saveTimer(model)->isActive());
+}
+
+// Loading a settings file replays the cached items as replies: every group ends armed with its
+// working copy equal to its device copy, so nothing goes out until a page is edited.
+void tst_WriteBack::replayedSettingsFileSendsNothing()
+{
+    cKMV7_Settings source;
+    for (const QString &line : {LimiterReply, ExternalReply, DisplaySettingsReply, SystemReply,
+                                timeSlotsReply(), QStringLiteral("display=*&all=0x0f0e0d0c"),
+                                QStringLiteral(R"(timeslots=*&_bypass=[{"ed":20260102,"en":1,)"
+                                               R"("et":120000,"name":"x","sd":20260101,)"
+                                               R"("st":80000,"ye":0}])"),
+                                QStringLiteral(R"(cfg=*&timezone={"std_name":"UTC","use_dst":0})")})
+        feed(source, line);
+
+    cKMV7_Settings model;
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    for (int item = 0; item < cKMV7_Settings::CachedItemCount; ++item)
+        feed(model, source.cachedItem(cKMV7_Settings::CachedItem(item)) + '\n');
+    checkAndWrite(model);
+    QCOMPARE(transmit.size(), 0);
+
+    // Armed: an edit now starts the write-back.
+    call(model, "setLcdTopLeft", Q_ARG(int, 0));
+    call(model, "ProcessTimerExpired");
+    QVERIFY(saveTimer(model)->isActive());
+}
+
+// A reply that decodes to the wrong kind is as unusable as one that does not decode.
+void tst_WriteBack::wrongKindReplyIsAJsonError_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("parser");
+
+    QTest::newRow("limiter: array") << "limiter=*&settings=[1,2]" << "UpdateLimiterSettings";
+    QTest::newRow("limiter: null") << "limiter=*&settings=null" << "UpdateLimiterSettings";
+    QTest::newRow("limiter: number") << "limiter=*&settings=5" << "UpdateLimiterSettings";
+    QTest::newRow("external: string") << R"(display=*&external="KMV-R20")"
+                                      << "UpdateDisplayExternal";
+    QTest::newRow("time slots: object") << R"(timeslots=*&slots={"a":1})"
+                                        << "UpdateTimeSlotsSlots";
+    QTest::newRow("bypass: true") << "timeslots=*&_bypass=true" << "UpdateTimeSlotsBypass";
+    QTest::newRow("system: array") << "system=*&device=[]" << "UpdateSystem";
+    QTest::newRow("time zone: number") << "cfg=*&timezone=1" << "UpdateCfgTimeZone";
+}
+
+void tst_WriteBack::wrongKindReplyIsAJsonError()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, parser);
+
+    cKMV7_Settings model;
+    SignalRecorder recorder(&model);
+    LogCapture log;
+    feed(model, reply);
+    QVERIFY2(!log.matching(parser).isEmpty(), qPrintable(log.messages().join('\n')));
+    QVERIFY2(log.matching("json").size() == 1, qPrintable(log.messages().join('\n')));
+    QVERIFY2(recorder.names().isEmpty(), qPrintable(recorder.names().join(' ')));
+
+    // Not armed: an edit of every group starts no write.
+    call(model, "setMode", Q_ARG(int, 1));
+    call(model, "setType", Q_ARG(int, 1));
+    call(model, "setTimeSlotCopy", Q_ARG(int, 2), Q_ARG(int, 3));
+    call(model, "setBypassName", Q_ARG(QString, "x"), Q_ARG(int, 0));
+    call(model, "setUseDst", Q_ARG(int, 2));
+    model.systemDevice().insert("serial_number", "K7-0043");
+    call(model, "ProcessTimerExpired");
+    QVERIFY(!saveTimer(model)->isActive());
+}
+
+// A line longer than the links accept is refused by them; the model must not take the group as
+// written.
+void tst_WriteBack::overlongLineIsNotSent()
+{
+    cKMV7_Settings model;
+    QString reply = LimiterReply;
+    reply.replace("\"mode\":0", "\"mode\":0,\"note\":\"" + QString(760, 'x') + '"');
+    feed(model, reply);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    QSignalSpy failed(&model, &cKMV7_Settings::WriteBackFailed);
+    LogCapture log;
+
+    call(model, "setMode", Q_ARG(int, 1));
+    checkAndWrite(model);
+    QCOMPARE(transmit.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("limiter settings"));
+    QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+
+    // The device copy is unchanged: the group still differs and is tried again.
+    call(model, "SaveTimerExpired");
+    QCOMPARE(failed.size(), 2);
+    QCOMPARE(transmit.size(), 0);
+}
+
+void tst_WriteBack::unencodableGroupIsNotSent()
+{
+    cKMV7_Settings model;
+    feed(model, SystemReply);
+    feed(model, ExternalReply);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    QSignalSpy failed(&model, &cKMV7_Settings::WriteBackFailed);
+    LogCapture log;
+
+    model.systemDevice().insert("position", QPoint(1, 2)); // no JSON form
+    call(model, "setType", Q_ARG(int, 0));
+    checkAndWrite(model);
+
+    QCOMPARE(sent(transmit), QStringList {R"j(display=*&external={"bar":"Fast VU","large":"dB(A)",)j"
+                                          R"("small_left":"Leq1","small_right":"Leq2",)"
+                                          R"("type":"Disabled"})"});
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("system device"));
+    QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_WriteBack)
+#include "tst_writeback.moc"
