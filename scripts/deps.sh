@@ -6,6 +6,7 @@ KMV7_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libqcustomplot-dev libhidapi-dev libbenchmark-dev
     xvfb fonts-liberation2 tzdata iproute2 util-linux
+    binutils srecord zlib1g-dev
 )
 
 kmv7_missing_packages()

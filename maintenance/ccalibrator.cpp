@@ -1,0 +1,133 @@
+#include "ccalibrator.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <cmath>
+
+cCalibrator::cCalibrator(QObject *parent)
+    : QObject(parent)
+    , timer(new QTimer)
+{
+    timer->setInterval(StepInterval);
+    connect(timer, &QTimer::timeout, this, &cCalibrator::TimeOut);
+}
+
+cCalibrator::~cCalibrator()
+{
+    delete timer;
+}
+
+void cCalibrator::StartCalibration()
+{
+    emit CalibrationStarted(QStringLiteral("Please wait while calibrating..."));
+    state = Starting;
+    timer->start();
+}
+
+void cCalibrator::TimeOut()
+{
+    switch (state) {
+    case Idle:
+        timer->stop();
+        break;
+    case Starting:
+        savedCorrection = currentCorrection;
+        resultSensitivity = currentSensitivity;
+        samplesLeft = SampleCount;
+        sampleSum = 0.0;
+        emit MicCorrectionChanged(0);
+        state = Ready;
+        break;
+    case Ready:
+        qDebug() << "cCalibrator::TimeOut -> samples left:" << samplesLeft;
+        if (samplesLeft != 0) {
+            --samplesLeft;
+            state = Waiting;
+        } else {
+            // The device keeps the sensitivity in tenths; rounding here keeps the mean of ten
+            // readings of 2.2 from becoming 2.1 in the model's truncating setter.
+            resultSensitivity = std::round(sampleSum / SampleCount * 10.0) / 10.0;
+            state = Finishing;
+        }
+        break;
+    case Waiting:
+    case Aborted:
+        break;
+    case Violated:
+        emit CalibrationAborted(abortText);
+        emit MicCorrectionChanged(savedCorrection);
+        emit MicSensitivityChanged(resultSensitivity);
+        state = Aborted;
+        break;
+    case Finishing:
+        emit MicCorrectionChanged(savedCorrection);
+        emit MicSensitivityChanged(resultSensitivity);
+        state = Idle;
+        emit CalibrationFinished();
+        break;
+    default:
+        state = Idle;
+        timer->stop();
+        break;
+    }
+}
+
+// The model's reports are taken only while idle, so the echoes of the calibrator's own changes
+// during a calibration do not overwrite what it saved.
+void cCalibrator::CurrentMicCorrection(int value)
+{
+    if (state == Idle)
+        currentCorrection = value;
+}
+
+void cCalibrator::CurrentMicSensitivity(double value)
+{
+    if (state == Idle)
+        currentSensitivity = value;
+}
+
+void cCalibrator::CurrentMicGain(int value)
+{
+    if (state == Idle)
+        currentGain = value;
+}
+
+void cCalibrator::MeasuredMicAlevel(int value)
+{
+    if (state != Waiting || (value >= MinLevelA && value <= MaxLevelA))
+        return;
+    qDebug().noquote() << QStringLiteral("Calibration aborted due to invalid mic level: %1 dBA")
+                                  .arg(value);
+    abortText = QStringLiteral("Invalid mic dBA level");
+    state = Violated;
+}
+
+void cCalibrator::MeasuredMicAmV(double value)
+{
+    if (state != Waiting)
+        return;
+    if (value < MinSensitivity || value > MaxSensitivity) {
+        qDebug().noquote()
+                << QStringLiteral("Calibration aborted due to invalid mic sensitivy: %1 mV/Pa")
+                           .arg(value);
+        abortText = QStringLiteral("Invalid microphone sensitivity level");
+        state = Violated;
+        return;
+    }
+    qDebug().noquote() << QStringLiteral("Measured mic sensitivy: %1 mV/Pa").arg(value);
+    sampleSum += value;
+    state = Ready;
+}
+
+void cCalibrator::StopCalibration()
+{
+    if (state == Starting) {
+        // Nothing has been saved yet, so there is nothing to restore: the device keeps its
+        // correction and sensitivity untouched.
+        state = Idle;
+        emit CalibrationFinished();
+        return;
+    }
+    state = Finishing;
+}

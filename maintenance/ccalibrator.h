@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+// Measures the microphone sensitivity against a 94 dB SPL reference: sets the correction to 0,
+// takes ten sensitivity readings from the settings model's live values, checks each reading and
+// the A-weighted level against plausibility limits, and writes the mean back with the earlier
+// correction. It talks to the model and its dialog through signals and slots only.
+class cCalibrator : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum State {
+        Idle = 0,     // the next tick stops the timer
+        Starting = 1, // the next tick saves the values and sets the correction to 0
+        Ready = 2,    // the next tick asks for a sample or finishes
+        Waiting = 3,  // waiting for a sensitivity reading
+        Violated = 4, // a limit was violated; the next tick reports the abort
+        Finishing = 5, // the next tick sends the results
+        Aborted = 6   // ticks do nothing until Cancel
+    };
+
+    static constexpr int StepInterval = 250; // ms
+    static constexpr int SampleCount = 10;
+    // Plausibility limits, inclusive.
+    static constexpr double MinSensitivity = 2.0; // mV/Pa
+    static constexpr double MaxSensitivity = 15.0;
+    static constexpr int MinLevelA = 75; // dB(A)
+    static constexpr int MaxLevelA = 110;
+
+    explicit cCalibrator(QObject *parent = nullptr);
+    ~cCalibrator() override;
+
+    void StartCalibration();
+
+    int getState() const { return state; }
+
+signals:
+    void CalibrationStarted(QString msg);
+    void CalibrationFinished();
+    void CalibrationAborted(QString msg);
+    void MicCorrectionChanged(int value);
+    void MicSensitivityChanged(double value);
+    void MicGainChanged(int index);
+    void TransmitMsg(QString msg);
+
+private slots:
+    void TimeOut();
+    void CurrentMicCorrection(int value);
+    void CurrentMicSensitivity(double value);
+    void CurrentMicGain(int value);
+    void MeasuredMicAlevel(int value);
+    void MeasuredMicAmV(double value);
+    void StopCalibration();
+
+private:
+    QTimer *timer = nullptr;
+    int currentCorrection = 0;
+    int savedCorrection = 0;
+    int currentGain = 0;
+    double currentSensitivity = 0.0;
+    double resultSensitivity = 0.0;
+    int state = Idle;
+    int samplesLeft = 0;
+    double sampleSum = 0.0;
+    QString abortText;
+};

@@ -1,0 +1,278 @@
+#include "cfwupdater.h"
+
+#include "cmycrc32.h"
+
+#include <QDebug>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+
+cFwUpdater::cFwUpdater(QObject *parent)
+    : QObject(parent)
+    , crc(new cMyCRC32)
+    , timer(new QTimer)
+{
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &cFwUpdater::TimeOut);
+}
+
+cFwUpdater::~cFwUpdater()
+{
+    delete timer;
+    delete crc;
+}
+
+void cFwUpdater::setFailureNotice(FailureNotice notice)
+{
+    failureNotice = std::move(notice);
+}
+
+void cFwUpdater::setTimeouts(int pageAckMs, int rebootMs)
+{
+    pageAckTimeout = pageAckMs;
+    rebootTimeout = rebootMs;
+}
+
+bool cFwUpdater::OpenFile(const QString &fileName)
+{
+    if (!hex.ReadHexFile(fileName, PageSize))
+        return false;
+
+    const QList<IntelHexSegment> &segments = hex.getSegments();
+    qDebug().noquote() << "OpenFile->filename: " + fileName;
+    qDebug().noquote() << QString::asprintf(" Total segments        : %u", uint(segments.size()));
+    for (int i = 0; i < segments.size(); ++i) {
+        const IntelHexSegment &segment = segments.at(i);
+        qDebug().noquote() << QString::asprintf(" Segment[%u] pages      : %u", uint(i),
+                                                uint(segment.pages));
+        qDebug().noquote() << QString::asprintf(" Segment[%u] size       : %u", uint(i),
+                                                uint(segment.data.size()));
+        qDebug().noquote() << QString::asprintf(" Segment[%u] stx addres : 0x%x", uint(i),
+                                                segment.startAddress);
+    }
+    // Only the last segment is ever sent.
+    hex.SelectSegment(segments.size() - 1);
+
+    const IntelHexSegment &last = segments.last();
+    const quint32 lastSize = quint32(last.data.size());
+    if (!hex.isValid()) {
+        hexType = HexInvalid;
+    } else if (segments.size() == 2 && last.startAddress == ApplicationAddress) {
+        hexType = HexApplication;
+        imageSize = lastSize;
+    } else if (segments.size() == 1 && last.startAddress == BootloaderAddress) {
+        if (lastSize > BootloaderMaxSize) {
+            hexType = HexCombination;
+        } else {
+            hexType = HexBootloader;
+            imageSize = lastSize;
+        }
+    } else {
+        hexType = HexInvalid;
+    }
+    return true;
+}
+
+void cFwUpdater::StartUpdate()
+{
+    if (updateRunning) {
+        qWarning() << "cFwUpdater::StartUpdate -> an update is running already";
+        return;
+    }
+    if (hexType != HexApplication && hexType != HexBootloader) {
+        qWarning() << "cFwUpdater::StartUpdate -> no application or bootloader image loaded,"
+                   << "nothing is sent";
+        return;
+    }
+    // Every update sends its image from the first page, also when the same file is sent again.
+    hex.SelectSegment(hex.getSegments().size() - 1);
+    updateRunning = true;
+    sentBytes = 0;
+    enterPhase(AwaitingStart, rebootTimeout);
+    emit setProgressBar(0);
+    emit UpdateStarted();
+}
+
+void cFwUpdater::TimeOut()
+{
+    if (phase == Idle)
+        return;
+    fail(QStringLiteral("cFwUpdater::TimeOut -> no answer from the device while %1")
+                 .arg(QLatin1String(phaseName(phase))));
+}
+
+void cFwUpdater::ReplyStartAppUpdate(bool Reply)
+{
+    qDebug().noquote() << "cFwUpdater::ReplyStartAppUpdate reply: "
+                    + QLatin1String(Reply ? "true" : "false");
+    if (expects(AwaitingStart, HexApplication, "ReplyStartAppUpdate"))
+        startReply(Reply, "ReplyStartAppUpdate");
+}
+
+void cFwUpdater::ReplyStartBlUpdate(bool Reply)
+{
+    qDebug().noquote() << "cFwUpdater::ReplyStartBlUpdate result: "
+                    + QLatin1String(Reply ? "succesfull" : "failed");
+    if (expects(AwaitingStart, HexBootloader, "ReplyStartBlUpdate"))
+        startReply(Reply, "ReplyStartBlUpdate");
+}
+
+void cFwUpdater::ReplyEndAppUpdate(bool Reply)
+{
+    qDebug().noquote() << "cFwUpdater::ReplyEndAppUpdate reply: "
+                    + QLatin1String(Reply ? "true" : "false");
+    if (expects(AwaitingEnd, HexApplication, "ReplyEndAppUpdate"))
+        endReply(Reply, "ReplyEndAppUpdate");
+}
+
+void cFwUpdater::ReplyEndBlUpdate(bool Reply)
+{
+    qDebug().noquote() << "cFwUpdater::ReplyEndBlUpdate result: "
+                    + QLatin1String(Reply ? "succesfull" : "failed");
+    if (expects(AwaitingEnd, HexBootloader, "ReplyEndBlUpdate"))
+        endReply(Reply, "ReplyEndBlUpdate");
+}
+
+void cFwUpdater::ReplyPrg(QString msg)
+{
+    if (!expects(AwaitingPageAck, hexType, "ReplyPrg"))
+        return;
+    Q_UNUSED(msg)
+
+    if (sentBytes < imageSize) {
+        if (sendPage("ReplyPrg"))
+            emit setProgressBar(int(quint64(sentBytes) * 100 / imageSize));
+        return;
+    }
+    enterPhase(AwaitingEnd, rebootTimeout);
+    emit TransmitMsg(QLatin1String(hexType == HexApplication ? "prg AP_END\n" : "prg BL_END\n"));
+    emit setProgressBar(0);
+}
+
+bool cFwUpdater::expects(Phase expected, EHex_Types type, const char *reply) const
+{
+    if (updateRunning && phase == expected && hexType == type)
+        return true;
+    qDebug().noquote() << QStringLiteral("cFwUpdater::%1 -> ignored, the updater is %2")
+                                  .arg(QLatin1String(reply),
+                                       QLatin1String(updateRunning ? phaseName(phase) : "idle"));
+    return false;
+}
+
+void cFwUpdater::startReply(bool reply, const char *slot)
+{
+    if (!reply) {
+        fail(QStringLiteral("cFwUpdater::%1 -> the device refused the update")
+                     .arg(QLatin1String(slot)));
+        return;
+    }
+    sendPage(slot);
+}
+
+void cFwUpdater::endReply(bool reply, const char *slot)
+{
+    if (!reply) {
+        fail(QStringLiteral("cFwUpdater::%1 -> the device reported a failed update")
+                     .arg(QLatin1String(slot)));
+        return;
+    }
+    timer->stop();
+    phase = Idle;
+    updateRunning = false;
+    emit UpdateFinished();
+}
+
+bool cFwUpdater::sendPage(const char *slot)
+{
+    uint length = 0;
+    const QString message = nextPageMessage(&length);
+    if (length == 0) {
+        fail(QStringLiteral("cFwUpdater::%1 -> no image data left to send")
+                     .arg(QLatin1String(slot)));
+        return false;
+    }
+    sentBytes += length;
+    // The phase is set before the page leaves, so an answer that comes back at once counts.
+    enterPhase(AwaitingPageAck, pageAckTimeout);
+    emit TransmitMsg(message);
+    return true;
+}
+
+uint cFwUpdater::TransmitNextPage()
+{
+    uint length = 0;
+    const QString message = nextPageMessage(&length);
+    if (length != 0)
+        emit TransmitMsg(message);
+    return length;
+}
+
+QString cFwUpdater::nextPageMessage(uint *length)
+{
+    quint32 address = 0;
+    const int pageLength = qMin(hex.NextPage(&address, &pageData, true), PageSize);
+    *length = uint(qMax(pageLength, 0));
+    if (pageLength <= 0)
+        return QString();
+
+    char body[PageBodyLength];
+    std::fill(body, body + PageBodyLength, '0');
+    body[8] = ';';
+    body[17] = ';';
+    for (int i = 0; i < 4; ++i)
+        asctohex(char(address >> (24 - 8 * i)), body + 2 * i);
+    for (int i = 0; i < pageLength; ++i)
+        asctohex(pageData[i], body + 18 + 2 * i);
+    // The CRC covers the body with its own field still "00000000".
+    const quint32 pageCrc = crc->CalcCRC(0, reinterpret_cast<const uchar *>(body), PageBodyLength);
+    for (int i = 0; i < 4; ++i)
+        asctohex(char(pageCrc >> (24 - 8 * i)), body + 9 + 2 * i);
+    return QStringLiteral("prg ") + QString::fromLatin1(body, PageBodyLength) + QLatin1Char('\n');
+}
+
+void cFwUpdater::asctohex(char a, char *s)
+{
+    static const char digits[] = "0123456789abcdef";
+    s[0] = digits[(uchar(a) >> 4) & 0x0F];
+    s[1] = digits[uchar(a) & 0x0F];
+}
+
+void cFwUpdater::enterPhase(Phase next, int timeout)
+{
+    phase = next;
+    timer->start(timeout);
+}
+
+void cFwUpdater::fail(const QString &reason)
+{
+    qWarning().noquote() << reason + QStringLiteral(", update failed");
+    const bool bootloader = hexType == HexBootloader;
+    phase = Idle;
+    timer->stop();
+    emit setProgressBar(0);
+
+    const QString title = tr("Error");
+    const QString text = bootloader ? tr("ERROR - Bootloader update failed!")
+                                    : tr("ERROR - Application update failed!");
+    if (failureNotice) {
+        failureNotice(title, text);
+    } else {
+        QMessageBox box(QMessageBox::Critical, title, text);
+        box.exec();
+    }
+    // Only now: while the box is open the poll stays off and no answer is acted on.
+    updateRunning = false;
+    emit UpdateFinished();
+}
+
+const char *cFwUpdater::phaseName(Phase phase)
+{
+    switch (phase) {
+    case Idle: return "idle";
+    case AwaitingStart: return "waiting for the start answer";
+    case AwaitingPageAck: return "waiting for a page acknowledgement";
+    case AwaitingEnd: return "waiting for the end answer";
+    }
+    return "?";
+}

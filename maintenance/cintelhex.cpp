@@ -1,0 +1,228 @@
+#include "cintelhex.h"
+
+#include <QDebug>
+#include <QFile>
+
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// The value of the hexadecimal field of `width` digits at `pos`; the digits are checked already.
+uint field(const QString &line, int pos, int width)
+{
+    return line.midRef(pos, width).toUInt(nullptr, 16);
+}
+
+} // namespace
+
+cIntelHex::cIntelHex(QObject *parent)
+    : QObject(parent)
+{
+    segments.append(IntelHexSegment());
+}
+
+void cIntelHex::reset(int newPageSize)
+{
+    firstDataSeen = false;
+    endOfFileSeen = false;
+    valid = false;
+    errorText.clear();
+    upperBase = 0;
+    segmentBase = 0;
+    currentAddress = 0;
+    totalPages = 0;
+    selectedSegment = 0;
+    pageOffset = 0;
+    pageSize = quint32(newPageSize);
+    segments.clear();
+    segments.append(IntelHexSegment());
+}
+
+bool cIntelHex::refuse(const QString &reason)
+{
+    errorText = reason;
+    return false;
+}
+
+bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
+{
+    reset(newPageSize);
+    if (newPageSize <= 0 || (newPageSize & (newPageSize - 1)) != 0) {
+        qWarning() << "cIntelHex::ReadHexFile -> page size" << newPageSize
+                   << "is not a power of two";
+        return false;
+    }
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "IntelHex-> Can't open hex file";
+        return false;
+    }
+
+    // Room for the longest record, its line end, and one more byte to notice a longer line.
+    constexpr qint64 ReadLimit = MaximumRecordLength + 3;
+    int lineNumber = 0;
+    bool ok = true;
+    while (ok && !endOfFileSeen && !file.atEnd()) {
+        QByteArray raw = file.readLine(ReadLimit);
+        ++lineNumber;
+        if (!raw.endsWith('\n') && !file.atEnd()) {
+            ok = refuse(QStringLiteral("line %1: the line is too long").arg(lineNumber));
+            break;
+        }
+        while (!raw.isEmpty() && QChar::isSpace(uchar(raw.back())))
+            raw.chop(1);
+        if (!raw.startsWith(':'))
+            continue;
+        if (!ParseLine(QString::fromLatin1(raw))) {
+            errorText = QStringLiteral("line %1: %2").arg(lineNumber).arg(errorText);
+            ok = false;
+        }
+    }
+    file.close();
+
+    if (ok && !endOfFileSeen)
+        ok = refuse(QStringLiteral("line %1: the file ends without an end-of-file record")
+                            .arg(lineNumber));
+    if (!ok) {
+        qWarning().noquote() << QStringLiteral("cIntelHex::ReadHexFile -> %1 refused, %2")
+                                        .arg(fileName, errorText);
+        segments.clear();
+        segments.append(IntelHexSegment());
+        return true;
+    }
+
+    for (IntelHexSegment &segment : segments) {
+        segment.pages = qint32(quint32(segment.data.size()) / pageSize);
+        totalPages += segment.pages;
+    }
+    valid = true;
+    return true;
+}
+
+bool cIntelHex::ParseLine(const QString &line)
+{
+    const int length = line.size();
+    if (length < MinimumRecordLength)
+        return refuse(QStringLiteral("the record is too short"));
+    for (int i = 1; i < length; ++i) {
+        if (!isHexDigit(line.at(i)))
+            return refuse(QStringLiteral("character %1 is not a hexadecimal digit").arg(i + 1));
+    }
+    const int count = int(field(line, 1, 2));
+    if (length != MinimumRecordLength + 2 * count)
+        return refuse(QStringLiteral("the record has %1 characters, its byte count %2 needs %3")
+                              .arg(length)
+                              .arg(count)
+                              .arg(MinimumRecordLength + 2 * count));
+    quint8 sum = 0;
+    for (int pos = 1; pos < length; pos += 2)
+        sum += quint8(field(line, pos, 2));
+    if (sum != 0)
+        return refuse(QStringLiteral("the checksum does not match"));
+
+    const quint32 recordAddress = field(line, 3, 4);
+    switch (field(line, 7, 2)) {
+    case DataRecord: {
+        const quint32 address = segmentBase + upperBase + recordAddress;
+        if (!firstDataSeen) {
+            firstDataSeen = true;
+            currentAddress = address;
+            segments.last().startAddress = address;
+        }
+        FillTo(address);
+        currentAddress += quint32(count);
+        segments.last().data.append(QByteArray::fromHex(line.midRef(9, 2 * count).toLatin1()));
+        break;
+    }
+    case EndOfFileRecord:
+        PadLastSegment();
+        endOfFileSeen = true;
+        break;
+    case StartLinearAddressRecord:
+        PadLastSegment();
+        // Data after a start address is unusual; it continues behind the padding, so that no
+        // byte lands at another address than its record says.
+        if (firstDataSeen)
+            currentAddress = segments.last().startAddress + quint32(segments.last().data.size());
+        break;
+    case ExtendedSegmentAddressRecord:
+        if (count != 2)
+            return refuse(QStringLiteral("an address record must hold 2 bytes"));
+        segmentBase = field(line, 9, 4) * 16u;
+        break;
+    case ExtendedLinearAddressRecord:
+        if (count != 2)
+            return refuse(QStringLiteral("an address record must hold 2 bytes"));
+        upperBase = field(line, 9, 4) << 16;
+        break;
+    default: // the start segment address and unknown types carry nothing for the image
+        break;
+    }
+    return true;
+}
+
+void cIntelHex::FillTo(quint32 address)
+{
+    if (currentAddress == address)
+        return;
+
+    // Complete the current page, but no further than the target.
+    const quint32 pageEnd = pageBase(currentAddress + pageSize - 1u);
+    if (currentAddress < address && currentAddress < pageEnd) {
+        const quint32 fill = qMin(address, pageEnd) - currentAddress;
+        segments.last().data.append(int(fill), '\xFF');
+        currentAddress += fill;
+    }
+
+    // A gap of a page or more, or a step backwards, opens a new segment on the page boundary.
+    if (address - currentAddress >= pageSize) {
+        IntelHexSegment segment;
+        segment.startAddress = pageBase(address);
+        segments.append(segment);
+        currentAddress = segment.startAddress;
+    }
+
+    if (currentAddress < address) {
+        segments.last().data.append(int(address - currentAddress), '\xFF');
+        currentAddress = address;
+    }
+}
+
+void cIntelHex::PadLastSegment()
+{
+    QByteArray &data = segments.last().data;
+    const int rest = int(quint32(data.size()) % pageSize);
+    if (rest != 0)
+        data.append(int(pageSize) - rest, '\xFF');
+}
+
+int cIntelHex::SelectSegment(int index)
+{
+    if (index < 0 || index >= segments.size())
+        return -1;
+    selectedSegment = index;
+    pageOffset = 0;
+    return index;
+}
+
+int cIntelHex::NextPage(quint32 *address, const char **data, bool nextSegment)
+{
+    qint32 remaining = segments.at(selectedSegment).data.size() - pageOffset;
+    if (remaining == 0 && nextSegment && selectedSegment + 1 < segments.size()) {
+        ++selectedSegment;
+        pageOffset = 0;
+        remaining = segments.at(selectedSegment).data.size();
+    }
+    const IntelHexSegment &segment = segments.at(selectedSegment);
+    *address = segment.startAddress + quint32(pageOffset);
+    *data = segment.data.constData() + pageOffset;
+    const qint32 length = qMin(remaining, qint32(pageSize));
+    pageOffset += length;
+    return length;
+}

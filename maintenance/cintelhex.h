@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// One run of contiguous memory of a firmware image; gaps and the tail of its last page are 0xFF.
+struct IntelHexSegment
+{
+    quint32 startAddress = 0;
+    qint32 pages = 0; // whole pages in data
+    QByteArray data;
+};
+
+// Reads an Intel HEX file into segments whose data is filled up to whole pages, then hands the
+// image out page by page. Every record is checked (hexadecimal digits, length against its byte
+// count, checksum) and the file must end with an end-of-file record; a file that fails is refused
+// as a whole: isValid() is false, the log and getErrorText() name the line, and the segments
+// hold nothing to send.
+class cIntelHex : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Record types of the format.
+    enum RecordType {
+        DataRecord = 0,
+        EndOfFileRecord = 1,
+        ExtendedSegmentAddressRecord = 2,
+        StartSegmentAddressRecord = 3,
+        ExtendedLinearAddressRecord = 4,
+        StartLinearAddressRecord = 5
+    };
+
+    // ":" + count, address, type and checksum fields.
+    static constexpr int MinimumRecordLength = 11;
+    // The longest record line: 255 data bytes.
+    static constexpr int MaximumRecordLength = MinimumRecordLength + 2 * 255;
+
+    explicit cIntelHex(QObject *parent = nullptr);
+
+    // Returns false only when the file cannot be opened; whether its content was usable is
+    // isValid().
+    bool ReadHexFile(const QString &fileName, int pageSize);
+    // Selects the segment the page iterator walks; -1 (and no change) when there is none.
+    int SelectSegment(int index);
+    // The next page of the selected segment: its address and bytes, and its length (0 when nothing
+    // is left). With nextSegment the iterator moves on to the following segment when the selected
+    // one is used up.
+    int NextPage(quint32 *address, const char **data, bool nextSegment);
+
+    bool isValid() const { return valid; }
+    // Why the last file was refused, with its line number; empty for a usable file.
+    QString getErrorText() const { return errorText; }
+    const QList<IntelHexSegment> &getSegments() const { return segments; }
+    qint32 getTotalPages() const { return totalPages; }
+    qint32 getSelectedSegment() const { return selectedSegment; }
+
+private:
+    // One record; false with errorText set when it is malformed.
+    bool ParseLine(const QString &line);
+    void FillTo(quint32 address);
+    // Fills the last segment with 0xFF up to a whole number of pages.
+    void PadLastSegment();
+    quint32 pageBase(quint32 address) const { return address & ~(pageSize - 1u); }
+    void reset(int newPageSize);
+    bool refuse(const QString &reason);
+
+    QList<IntelHexSegment> segments;
+    quint32 upperBase = 0;
+    quint32 segmentBase = 0;
+    quint32 currentAddress = 0;
+    quint32 pageSize = 0;
+    qint32 totalPages = 0;
+    qint32 selectedSegment = 0;
+    qint32 pageOffset = 0;
+    bool firstDataSeen = false;
+    bool endOfFileSeen = false;
+    bool valid = false;
+    QString errorText;
+};
