@@ -1,0 +1,309 @@
+#include "qsoundpressuregraph.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTime>
+#include <QWheelEvent>
+
+#include "jsoncodec.h"
+
+namespace {
+
+struct CurveStyle
+{
+    const char *name;
+    const char *colour;
+    Qt::PenStyle line;
+    bool onLineAxis;
+    const char *mode;
+};
+
+// In curve order; the mode is what the history request asks the device for.
+const CurveStyle Curves[QSoundPressureGraph::CurveCount] = {
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(A)"), "#3734EB", Qt::SolidLine, false, "dba" },
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(C)"), "#089E00", Qt::SolidLine, false, "dbc" },
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Leq1"), "#FFAAAA", Qt::SolidLine, false, "leq1" },
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Leq2"), "#9E008E", Qt::SolidLine, false, "leq2" },
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Line"), "#000001", Qt::SolidLine, true, "line" },
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Peak"), "#BD0202", Qt::SolidLine, false, "peak" },
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(A) max"), "#3734EB", Qt::DashLine, false,
+      "maxa" },
+    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(C) max"), "#089E00", Qt::DashLine, false,
+      "maxc" },
+};
+
+constexpr double SoundPressureMin = 30;
+constexpr double SoundPressureMax = 130;
+constexpr double LineLevelMin = -100;
+constexpr double LineLevelMax = 30;
+constexpr double WheelDeltaPerNotch = 120;
+
+int dayNumber(const QDate &date)
+{
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
+
+QTime timeOfDay(int minute)
+{
+    return QTime(0, 0).addSecs(minute * 60);
+}
+
+} // namespace
+
+QSoundPressureGraph::QSoundPressureGraph(QWidget *parent)
+    : QCustomPlot(parent)
+    , mMinutes(MinutesPerDay)
+    , mDate(QDate::currentDate())
+{
+    mCurveData.fill(QVector<double>(MinutesPerDay, 0));
+    mCurveSwitchedOn.fill(true);
+
+    installEventFilter(this);
+    connect(xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
+            &QSoundPressureGraph::xAxisScaleChanged);
+    connect(this, &QCustomPlot::plottableClick, this, &QSoundPressureGraph::graphClicked);
+
+    mReadOut = new QCPItemText(this);
+    mReadOut->setPositionAlignment(Qt::AlignTop | Qt::AlignRight);
+    mReadOut->position->setType(QCPItemPosition::ptAxisRectRatio);
+    mReadOut->position->setCoords(0.95, 0);
+    mReadOut->setFont(QFont(font().family(), 12));
+
+    // The ticker counts seconds, so minutes of the day read as hours and minutes.
+    QSharedPointer<QCPAxisTickerTime> timeTicker(new QCPAxisTickerTime);
+    timeTicker->setTimeFormat("%m:%s");
+    xAxis->setLabel(tr("Time"));
+    xAxis->setTicker(timeTicker);
+    xAxis->setRange(0, MinutesPerDay);
+    yAxis->setLabel(tr("SoundPressure") + " " + tr("(dBSPL)"));
+    yAxis->setRange(SoundPressureMin, SoundPressureMax);
+    yAxis2->setLabel(tr("Line") + " " + tr("(dB)"));
+    yAxis2->setRange(LineLevelMin, LineLevelMax);
+    yAxis2->setVisible(true);
+    yAxis2->setTickLabels(true);
+
+    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    axisRect()->setRangeDrag(Qt::Horizontal);
+    axisRect()->setRangeZoom(Qt::Horizontal);
+    axisRect()->setRangeDragAxes(xAxis, yAxis);
+    axisRect()->setRangeZoomAxes(xAxis, yAxis);
+
+    setBackground(QBrush(QColor("#F7F7F7")));
+
+    for (const CurveStyle &style : Curves) {
+        QCPGraph *curve = addGraph(xAxis, style.onLineAxis ? yAxis2 : yAxis);
+        curve->setName(tr(style.name));
+        curve->setPen(QPen(QColor(style.colour), 1, style.line));
+    }
+
+    // One row of eight entries; shown on paper only.
+    legend->setWrap(CurveCount);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    legend->setVisible(false);
+
+    plotLayout()->insertRow(0);
+    mTitle = new QCPTextElement(this, QString(), QFont("Arial", 10, QFont::Bold));
+    plotLayout()->addElement(0, 0, mTitle);
+
+    for (int minute = 0; minute < MinutesPerDay; ++minute)
+        mMinutes[minute] = minute;
+
+    ClearGraph();
+}
+
+QSoundPressureGraph::~QSoundPressureGraph() = default;
+
+void QSoundPressureGraph::ClearGraph()
+{
+    mTitle->setText(tr("No data found"));
+    for (int index = 0; index < CurveCount; ++index) {
+        mCurveData[index].fill(0);
+        graph(index)->setData(mMinutes, mCurveData[index], true);
+        graph(index)->setVisible(false);
+    }
+    xAxis->setRange(0, MinutesPerDay);
+    mWheelSteps = 0;
+    replot();
+}
+
+QString QSoundPressureGraph::GetCmdFirstGraphData(QDate date)
+{
+    mTitle->setText(QLocale::system().toString(date, "dddd d MMMM yyyy"));
+    replot();
+
+    // The open request of the previous day will still be answered: its reply must not be taken
+    // for the first curve of this one.
+    if (mAwaitingReply && !mReplyDeadline.hasExpired())
+        mAbandonedRequests.append(mReplyDeadline);
+    mStaleReplyDropped = false;
+
+    mRequestStep = CurveDbA;
+    mRequestParameters.insert("start_time", 0);
+    mRequestParameters.insert("end_time", 0);
+    mRequestParameters.insert("interval", SampleIntervalSeconds);
+    mRequestParameters.insert("start_date", dayNumber(date));
+    mRequestParameters.insert("end_date", dayNumber(date.addDays(1)));
+    mRequestParameters.insert("mode", Curves[mRequestStep].mode);
+
+    const QString json = requestJson();
+    qDebug().noquote() << "QSoundPressureGraph::GetCmdFirstGraphData: " + json;
+    noteRequestSent();
+    return HistoryRequestPrefix + json;
+}
+
+QString QSoundPressureGraph::GetCmdNextGraphData()
+{
+    if (mStaleReplyDropped) {
+        mStaleReplyDropped = false;
+        return QString();
+    }
+    if (mRequestStep >= CurveDbA && mRequestStep < CurveCount - 1) {
+        ++mRequestStep;
+        mRequestParameters.insert("mode", Curves[mRequestStep].mode);
+        noteRequestSent();
+        return HistoryRequestPrefix + requestJson();
+    }
+    mRequestStep = CurveCount;
+    mAwaitingReply = false;
+    return QString();
+}
+
+void QSoundPressureGraph::SetGraphData(const QList<int> &values)
+{
+    while (!mAbandonedRequests.isEmpty() && mAbandonedRequests.first().hasExpired())
+        mAbandonedRequests.removeFirst();
+    if (!mAbandonedRequests.isEmpty()) {
+        mAbandonedRequests.removeFirst();
+        mStaleReplyDropped = true;
+        qDebug() << "QSoundPressureGraph::SetGraphData -> reply of a previous day dropped";
+        return;
+    }
+    if (mRequestStep < CurveDbA || mRequestStep >= CurveCount)
+        return;
+    mAwaitingReply = false;
+
+    QVector<double> &curve = mCurveData[mRequestStep];
+    const int count = qMin(values.size(), SamplesPerDay);
+    for (int k = 0; k < count; ++k) {
+        for (int minute = k * MinutesPerSample; minute < (k + 1) * MinutesPerSample; ++minute)
+            curve[minute] = values.at(k);
+    }
+    QCPGraph *shown = graph(mRequestStep);
+    shown->setData(mMinutes, curve, true);
+    shown->setVisible(mCurveSwitchedOn[mRequestStep]);
+    replot();
+}
+
+bool QSoundPressureGraph::ExportGraphDataToCSV(const QString &fileName)
+{
+    if (mDebug)
+        qDebug("customPlot->ExportGraphDataToCSV-> filename: %s", qPrintable(fileName));
+
+    // Numbers and times in the C locale, so the file reads the same whatever the user's locale.
+    const QLocale c = QLocale::c();
+    QSaveFile file(fileName);
+    bool written = false;
+    if (file.open(QIODevice::WriteOnly)) {
+        QTextStream out(&file);
+        out << "Date;" << c.toString(mDate, "dd-MM-yyyy") << '\n';
+        out << "Serial Number;" << csvField(mSerialNumber) << '\n';
+        out << '\n';
+        out << CsvColumnLine << '\n';
+        for (int minute = 0; minute < MinutesPerDay; ++minute) {
+            out << c.toString(timeOfDay(minute), "hh:mm:ss");
+            for (const QVector<double> &curve : mCurveData)
+                out << ';' << curve.at(minute);
+            out << '\n';
+        }
+        out.flush();
+        written = out.status() == QTextStream::Ok && file.commit();
+    }
+    if (!written && mDebug)
+        qDebug("customPlot->ExportGraphDataToCSV-> write failed!");
+    return written;
+}
+
+void QSoundPressureGraph::GraphVisibleChanged(int NewState, int index)
+{
+    if (index < CurveDbA || index >= CurveCount)
+        return;
+    mCurveSwitchedOn[index] = NewState == CheckStateChecked;
+    graph(index)->setVisible(mCurveSwitchedOn[index]);
+    replot();
+}
+
+void QSoundPressureGraph::xAxisScaleChanged(QCPRange newRange)
+{
+    if (newRange.lower < 0 || newRange.upper > MinutesPerDay)
+        xAxis->setRange(newRange.bounded(0, MinutesPerDay));
+    mReadOut->setVisible(false);
+}
+
+void QSoundPressureGraph::graphClicked(QCPAbstractPlottable *plottable, int dataIndex)
+{
+    auto *curve = qobject_cast<QCPGraph *>(plottable);
+    if (!curve || dataIndex < 0 || dataIndex >= MinutesPerDay || dataIndex >= curve->dataCount())
+        return;
+
+    const QString time = timeOfDay(int(mMinutes.at(dataIndex))).toString("hh:mm");
+    const QString level = QString::number(curve->data()->at(dataIndex)->value, 'g', 6);
+    mReadOut->setVisible(true);
+    mReadOut->setText((tr("Time of day") + " %1, " + tr("level") + ": %2%3 ")
+                              .arg(time, level, curve->name()));
+    replot();
+}
+
+bool QSoundPressureGraph::eventFilter(QObject *object, QEvent *event)
+{
+    if (object != this || event->type() != QEvent::Wheel)
+        return QCustomPlot::eventFilter(object, event);
+
+    // Counted in notches, fractions included, so that fine-grained wheels meet the limit too.
+    // The event goes on to the plot's own zoom, which acts only while zooming is switched on.
+    const double steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / WheelDeltaPerNotch
+            + mWheelSteps;
+    if (steps < 0) {
+        mWheelSteps = 0;
+        setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    } else if (steps >= MaxWheelSteps) {
+        mWheelSteps = MaxWheelSteps;
+        setInteractions(QCP::iRangeDrag);
+    } else {
+        mWheelSteps = steps;
+        setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    }
+    return false;
+}
+
+void QSoundPressureGraph::setSerialNumber(QString NewValue)
+{
+    mSerialNumber = NewValue;
+}
+
+QString QSoundPressureGraph::requestJson() const
+{
+    return QString::fromUtf8(JsonCodec::JsonEncode(mRequestParameters));
+}
+
+void QSoundPressureGraph::noteRequestSent()
+{
+    mAwaitingReply = true;
+    mReplyDeadline.setRemainingTime(LostReplyAfterMs);
+}
+
+// A spreadsheet takes a field that begins with one of these for a formula, and splits a field
+// at the separator: such text is quoted and marked as plain text.
+QString QSoundPressureGraph::csvField(const QString &text)
+{
+    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
+    QString field = text;
+    if (!field.isEmpty() && FormulaStarts.contains(field.at(0)))
+        field.prepend(QLatin1Char('\''));
+    if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"'))
+        || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
+        field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        field = QLatin1Char('"') + field + QLatin1Char('"');
+    }
+    return field;
+}
