@@ -377,6 +377,17 @@ private:
     Group<QVariantList> mBypass;
 
     // ---- clock, time zone, network, system, owner ----
+public:
+    // The device clock is set when its "gm_time" is more than this many seconds off.
+    static constexpr qint64 ClockTolerance = 60;
+    // Fields of the owner list, company to e-mail.
+    static constexpr int OwnerFieldCount = 11;
+
+private:
+    void setNetworkField(const QString &key, const QVariant &value);
+    // Names of the address, mask and gateway fields that the device must not be sent.
+    QStringList invalidNetworkFields() const;
+
     Group<QVariantMap> mTimeZone;
     Group<QVariantMap> mSystem;
     // The network group is written only on demand; instead of an armed flag it has a modified
@@ -384,6 +395,23 @@ private:
     QVariantMap mNetwork;
     QVariantMap mNetworkDevice;
     bool mNetworkModified = false;
+    // The device's local clock as last reported, held as UTC so that no time zone shifts it.
+    QDateTime mDeviceClock;
 
     // ---- events and history ----
+public:
+    // One condition of the device's event word and the rows logged when its bit becomes set and,
+    // where the device has one, when it becomes clear.
+    struct EventBit
+    {
+        quint32 bit;
+        const char *setText;
+        const char *clearedText; // null: the clearing is not logged
+    };
+    static constexpr int EventBitCount = 14;
+    // In the order in which the rows of one entry are emitted.
+    static const std::array<EventBit, EventBitCount> EventBits;
+
+    // A history sample is the level in dB plus this offset.
+    static constexpr int SampleLevelOffset = 100;
 };
