@@ -1,0 +1,284 @@
+// The microphone calibrator, stepped tick by tick, and its dialog.
+#include "ccalibrator.h"
+#include "dialogcalibrate.h"
+#include "dialogstylesheet.h"
+#include "logcapture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Everything the calibrator tells the model and the dialog, in order.
+class Outputs : public QObject
+{
+public:
+    explicit Outputs(cCalibrator &calibrator)
+    {
+        connect(&calibrator, &cCalibrator::CalibrationStarted, this,
+                [this](const QString &m) { log << "Started(" + m + ")"; });
+        connect(&calibrator, &cCalibrator::CalibrationFinished, this,
+                [this] { log << QStringLiteral("Finished"); });
+        connect(&calibrator, &cCalibrator::CalibrationAborted, this,
+                [this](const QString &m) { log << "Aborted(" + m + ")"; });
+        connect(&calibrator, &cCalibrator::MicCorrectionChanged, this,
+                [this](int v) { log << QStringLiteral("Correction(%1)").arg(v); });
+        connect(&calibrator, &cCalibrator::MicSensitivityChanged, this,
+                [this](double v) { log << QStringLiteral("Sensitivity(%1)").arg(QString::number(v, 'g', QLocale::FloatingPointShortest)); });
+        connect(&calibrator, &cCalibrator::MicGainChanged, this,
+                [this](int v) { log << QStringLiteral("Gain(%1)").arg(v); });
+        connect(&calibrator, &cCalibrator::TransmitMsg, this,
+                [this](const QString &m) { log << "Transmit(" + m + ")"; });
+    }
+    QStringList log;
+};
+
+void call(cCalibrator &calibrator, const char *slot, QGenericArgument argument = {})
+{
+    QVERIFY2(QMetaObject::invokeMethod(&calibrator, slot, argument), slot);
+}
+
+void tick(cCalibrator &calibrator, int count = 1)
+{
+    for (int i = 0; i < count; ++i)
+        call(calibrator, "TimeOut");
+}
+
+// The model's report of the device's limiter values while the calibrator is idle.
+void reportDeviceValues(cCalibrator &calibrator)
+{
+    call(calibrator, "CurrentMicCorrection", Q_ARG(int, -2));
+    call(calibrator, "CurrentMicSensitivity", Q_ARG(double, 47.3));
+    call(calibrator, "CurrentMicGain", Q_ARG(int, 0));
+}
+
+const QString Started = QStringLiteral("Started(Please wait while calibrating...)");
+const QStringList Restored {QStringLiteral("Correction(-2)"), QStringLiteral("Sensitivity(47.3)")};
+
+} // namespace
+
+class tst_Calibrator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readingsAreCheckedAndAveraged_data();
+    void readingsAreCheckedAndAveraged();
+    void cancelInEachState_data();
+    void cancelInEachState();
+    void dialogFollowsTheCalibration();
+    void stepsWithItsOwnTimer();
+};
+
+void tst_Calibrator::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_Calibrator::readingsAreCheckedAndAveraged_data()
+{
+    QTest::addColumn<QVector<double>>("readings");
+    QTest::addColumn<QVector<int>>("levels"); // the A level reported before each reading
+    QTest::addColumn<QStringList>("expected");
+
+    const QVector<int> normal(10, 94);
+    auto finished = [](const QString &sensitivity) {
+        return QStringList {Started, "Correction(0)", "Correction(-2)",
+                            "Sensitivity(" + sensitivity + ")", "Finished"};
+    };
+    auto aborted = [](const QString &reason) {
+        return QStringList {Started, "Correction(0)", "Aborted(" + reason + ")"} + Restored;
+    };
+
+    QTest::newRow("ten readings of 10.0") << QVector<double>(10, 10.0) << normal << finished("10");
+    QTest::newRow("the limits 2.0 and 15.0 are accepted")
+            << QVector<double>({2.0, 15.0, 2.0, 15.0, 2.0, 15.0, 2.0, 15.0, 2.0, 15.0}) << normal
+            << finished("8.5");
+    // A plain mean of these is just below 2.2, which the model would store as 21 tenths.
+    QTest::newRow("the mean is rounded to tenths") << QVector<double>(10, 2.2) << normal
+                                                   << finished("2.2");
+    QTest::newRow("readings as the device reports 2.2")
+            << QVector<double>(10, 2.19999) << normal << finished("2.2");
+    QTest::newRow("the level limits 75 and 110 are accepted")
+            << QVector<double>(10, 8.0) << QVector<int>({75, 110, 75, 110, 75, 110, 75, 110, 75, 110})
+            << finished("8");
+    QTest::newRow("1.99 aborts") << QVector<double>({8.0, 8.0, 1.99}) << normal
+                                 << aborted("Invalid microphone sensitivity level");
+    QTest::newRow("15.01 aborts") << QVector<double>({15.01}) << normal
+                                  << aborted("Invalid microphone sensitivity level");
+    QTest::newRow("a level of 74 aborts") << QVector<double>({8.0, 8.0}) << QVector<int>({94, 74})
+                                          << aborted("Invalid mic dBA level");
+    QTest::newRow("a level of 111 aborts") << QVector<double>({8.0}) << QVector<int>({111})
+                                           << aborted("Invalid mic dBA level");
+}
+
+void tst_Calibrator::readingsAreCheckedAndAveraged()
+{
+    QFETCH(QVector<double>, readings);
+    QFETCH(QVector<int>, levels);
+    QFETCH(QStringList, expected);
+
+    cCalibrator calibrator;
+    Outputs outputs(calibrator);
+    reportDeviceValues(calibrator);
+    call(calibrator, "MeasuredMicAlevel", Q_ARG(int, 20)); // idle: ignored
+
+    calibrator.StartCalibration();
+    tick(calibrator); // saves the device values, correction 0
+    // The model's echo of that change must not replace what was saved.
+    call(calibrator, "CurrentMicCorrection", Q_ARG(int, 0));
+    call(calibrator, "CurrentMicSensitivity", Q_ARG(double, 1.0));
+
+    for (int i = 0; i < readings.size(); ++i) {
+        tick(calibrator); // asks for the next reading
+        QCOMPARE(calibrator.getState(), int(cCalibrator::Waiting));
+        call(calibrator, "MeasuredMicAlevel", Q_ARG(int, levels.at(i)));
+        call(calibrator, "MeasuredMicAmV", Q_ARG(double, readings.at(i)));
+        if (calibrator.getState() == cCalibrator::Violated)
+            break;
+        // Between readings neither a level nor a reading counts.
+        call(calibrator, "MeasuredMicAlevel", Q_ARG(int, 20));
+        call(calibrator, "MeasuredMicAmV", Q_ARG(double, 99.0));
+    }
+    tick(calibrator, 4);
+
+    QCOMPARE(outputs.log, expected);
+    const bool wasAborted = expected.join(' ').contains("Aborted");
+    QCOMPARE(calibrator.getState(), int(wasAborted ? cCalibrator::Aborted : cCalibrator::Idle));
+}
+
+void tst_Calibrator::cancelInEachState_data()
+{
+    QTest::addColumn<int>("readings"); // accepted readings before the cancel; -1: none asked for
+    QTest::addColumn<bool>("abort");
+    QTest::addColumn<QStringList>("expected");
+
+    // Before the first tick nothing was saved: nothing goes to the device.
+    QTest::newRow("before the first tick") << -1 << false << QStringList {Started, "Finished"};
+    QTest::newRow("waiting for the first reading")
+            << 0 << false << (QStringList {Started, "Correction(0)"} + Restored << "Finished");
+    QTest::newRow("after four readings")
+            << 4 << false << (QStringList {Started, "Correction(0)"} + Restored << "Finished");
+    QTest::newRow("after an abort")
+            << 2 << true
+            << (QStringList {Started, "Correction(0)", "Aborted(Invalid mic dBA level)"} + Restored
+                + Restored << "Finished");
+}
+
+void tst_Calibrator::cancelInEachState()
+{
+    QFETCH(int, readings);
+    QFETCH(bool, abort);
+    QFETCH(QStringList, expected);
+
+    cCalibrator calibrator;
+    Outputs outputs(calibrator);
+    reportDeviceValues(calibrator);
+    calibrator.StartCalibration();
+    if (readings >= 0) {
+        tick(calibrator, 2);
+        for (int i = 0; i < readings; ++i) {
+            call(calibrator, "MeasuredMicAmV", Q_ARG(double, 8.0));
+            tick(calibrator);
+        }
+        if (abort) {
+            call(calibrator, "MeasuredMicAlevel", Q_ARG(int, 60));
+            tick(calibrator, 3);
+        }
+    }
+
+    call(calibrator, "StopCalibration");
+    tick(calibrator, 3);
+    QCOMPARE(outputs.log, expected);
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Idle));
+
+    // Idle again: the model's reports are taken, and a new calibration saves them.
+    outputs.log.clear();
+    call(calibrator, "CurrentMicCorrection", Q_ARG(int, 3));
+    calibrator.StartCalibration();
+    tick(calibrator);
+    call(calibrator, "StopCalibration");
+    tick(calibrator);
+    QCOMPARE(outputs.log, (QStringList {Started, "Correction(0)", "Correction(3)",
+                                        "Sensitivity(47.3)", "Finished"}));
+}
+
+void tst_Calibrator::dialogFollowsTheCalibration()
+{
+    LogCapture log;
+    cCalibrator calibrator;
+    DialogCalibrate dialog;
+    QVERIFY(connect(&calibrator, SIGNAL(CalibrationStarted(QString)), &dialog,
+                    SLOT(ShowWindow(QString))));
+    QVERIFY(connect(&calibrator, SIGNAL(CalibrationFinished()), &dialog, SLOT(HideWindow())));
+    QVERIFY(connect(&calibrator, SIGNAL(CalibrationAborted(QString)), &dialog,
+                    SLOT(ErrorMessage(QString))));
+    QVERIFY(connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator,
+                    SLOT(StopCalibration())));
+
+    QCOMPARE(dialog.objectName(), QStringLiteral("DialogCalibrate"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Microphone calibration"));
+    QCOMPARE(dialog.styleSheet(), QString::fromLatin1(DialogStyle::StyleSheet));
+    QCOMPARE(dialog.size(), QSize(447, 117));
+    QVERIFY(dialog.isModal());
+    QVERIFY(!dialog.isVisible());
+    for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint,
+                                Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        QVERIFY(!dialog.windowFlags().testFlag(hint));
+    auto *info = dialog.findChild<QLabel *>(QStringLiteral("labelInfo"));
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonCancel"));
+    QVERIFY(info && cancel);
+    QVERIFY(info->text().isEmpty());
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+
+    calibrator.StartCalibration();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(info->text(), QStringLiteral("Please wait while calibrating..."));
+    tick(calibrator, 2);
+    call(calibrator, "MeasuredMicAmV", Q_ARG(double, 30.0));
+    tick(calibrator);
+    QCOMPARE(info->text(), QStringLiteral("Invalid microphone sensitivity level"));
+    QVERIFY(dialog.isVisible());
+
+    // Cancel is the way out: the dialog hides, and the calibrator finishes on its next tick.
+    QSignalSpy finished(&calibrator, &cCalibrator::CalibrationFinished);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Finishing));
+    tick(calibrator);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(log.matching(QStringLiteral("QObject::connect")).isEmpty());
+}
+
+void tst_Calibrator::stepsWithItsOwnTimer()
+{
+    cCalibrator calibrator;
+    Outputs outputs(calibrator);
+    reportDeviceValues(calibrator);
+    QSignalSpy correction(&calibrator, &cCalibrator::MicCorrectionChanged);
+    QElapsedTimer clock;
+    clock.start();
+    calibrator.StartCalibration();
+    QVERIFY(correction.wait(1000));
+    QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(correction.last().at(0).toInt(), 0);
+
+    // Two readings a tick apart each, then Cancel: the next tick restores and finishes.
+    QTRY_COMPARE_WITH_TIMEOUT(calibrator.getState(), int(cCalibrator::Waiting), 1000);
+    call(calibrator, "MeasuredMicAmV", Q_ARG(double, 8.0));
+    QTRY_COMPARE_WITH_TIMEOUT(calibrator.getState(), int(cCalibrator::Waiting), 1000);
+    call(calibrator, "StopCalibration");
+    QSignalSpy finished(&calibrator, &cCalibrator::CalibrationFinished);
+    QVERIFY(finished.wait(1000));
+    QCOMPARE(outputs.log, (QStringList {Started, "Correction(0)"} + Restored << "Finished"));
+
+    // Idle, the timer stops on its next tick and nothing more is emitted.
+    QTest::qWait(600);
+    QCOMPARE(outputs.log.size(), 5);
+}
+
+QTEST_MAIN(tst_Calibrator)
+#include "tst_calibrator.moc"
