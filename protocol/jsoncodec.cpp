@@ -64,7 +64,7 @@ inline int hexDigit(ushort c)
     return -1;
 }
 
-void JsonSkipBlanks(const Input &in, int &position)
+inline void JsonSkipBlanks(const Input &in, int &position)
 {
     while (position < in.size && isBlank(in.data[position]))
         ++position;
@@ -243,10 +243,9 @@ bool readDigits(const ushort *digits, int count, quint64 &magnitude)
         const ushort c = digits[i];
         if (c < '0' || c > '9')
             return false;
-        const quint64 digit = c - '0';
-        if (value > (std::numeric_limits<quint64>::max() - digit) / 10)
+        if (__builtin_mul_overflow(value, quint64(10), &value)
+            || __builtin_add_overflow(value, quint64(c - '0'), &value))
             return false;
-        value = value * 10 + digit;
     }
     magnitude = value;
     return true;
@@ -308,8 +307,17 @@ QVariant JsonReadNumber(const Input &in, int &position)
     return QVariant(text.toString());
 }
 
-QVariant JsonReadValue(const Input &in, int &position, bool &success, int depth);
+QVariant readValueAfter(Token token, const Input &in, int &position, bool &success, int depth);
 
+// Reads one value; depth counts the containers around it.
+QVariant JsonReadValue(const Input &in, int &position, bool &success, int depth)
+{
+    const Token token = JsonNextToken(in, position);
+    return readValueAfter(token, in, position, success, depth);
+}
+
+// Commas are skipped wherever a member or an element may begin, so they are neither required nor
+// checked for place.
 QVariant readObject(const Input &in, int &position, bool &success, int depth)
 {
     QVariantMap map;
@@ -328,7 +336,14 @@ QVariant readObject(const Input &in, int &position, bool &success, int depth)
             position = peek;
             return map;
         }
-        const QString key = JsonReadString(in, position, success);
+        // The key is read from whatever character stands there; only a quote is common.
+        QString key;
+        if (token == TokenString) {
+            position = peek;
+            key = readStringBody(in, position, success);
+        } else {
+            key = JsonReadString(in, position, success);
+        }
         if (!success)
             return QVariantMap();
         if (JsonNextToken(in, position) != TokenColon) {
@@ -346,64 +361,49 @@ QVariant readArray(const Input &in, int &position, bool &success, int depth)
 {
     QVariantList list;
     for (;;) {
-        int peek = position;
-        const Token token = JsonNextToken(in, peek);
-        if (token == TokenNone) {
-            success = false;
-            return QVariantList();
-        }
-        if (token == TokenComma) {
-            position = peek;
+        const Token token = JsonNextToken(in, position);
+        if (token == TokenComma)
             continue;
-        }
-        if (token == TokenArrayClose) {
-            position = peek;
+        if (token == TokenArrayClose)
             return list;
-        }
-        QVariant value = JsonReadValue(in, position, success, depth);
+        QVariant value = readValueAfter(token, in, position, success, depth);
         if (!success)
             return QVariantList();
         list.append(value);
     }
 }
 
-// Reads one value; depth counts the containers around it. Commas are skipped wherever a member
-// or an element may begin, so they are neither required nor checked for place.
-QVariant JsonReadValue(const Input &in, int &position, bool &success, int depth)
+// Reads the value that the token just consumed begins.
+QVariant readValueAfter(Token token, const Input &in, int &position, bool &success, int depth)
 {
-    int peek = position;
-    switch (JsonNextToken(in, peek)) {
+    switch (token) {
     case TokenObjectOpen:
-        position = peek;
         if (depth >= MaxNestingDepth) {
             success = false;
             return QVariantMap();
         }
         return readObject(in, position, success, depth + 1);
     case TokenArrayOpen:
-        position = peek;
         if (depth >= MaxNestingDepth) {
             success = false;
             return QVariantList();
         }
         return readArray(in, position, success, depth + 1);
     case TokenString: {
-        position = peek;
         QString string = readStringBody(in, position, success);
         if (!success)
             return QVariant();
         return QVariant(string);
     }
     case TokenNumber:
+        // The run begins with the sign or digit the token took.
+        --position;
         return JsonReadNumber(in, position);
     case TokenTrue:
-        position = peek;
         return QVariant(true);
     case TokenFalse:
-        position = peek;
         return QVariant(false);
     case TokenNull:
-        position = peek;
         return QVariant();
     default:
         success = false;
@@ -506,11 +506,11 @@ void JsonQuote(QByteArray &out, QStringView text)
     out.append('"');
 }
 
-bool JsonWriteValue(const QVariant &value, QByteArray &out, int level);
+bool JsonWriteValue(const QVariant &value, QByteArray &out);
 
 // Members in the container's own order: ascending keys for a map, hash order for a hash.
 template<typename Container>
-bool JsonWriteObject(const Container &object, QByteArray &out, int level)
+bool JsonWriteObject(const Container &object, QByteArray &out)
 {
     out.append('{');
     bool first = true;
@@ -520,14 +520,14 @@ bool JsonWriteObject(const Container &object, QByteArray &out, int level)
         first = false;
         JsonQuote(out, it.key());
         out.append(':');
-        if (!JsonWriteValue(it.value(), out, level + 1))
+        if (!JsonWriteValue(it.value(), out))
             return false;
     }
     out.append('}');
     return true;
 }
 
-bool writeList(const QVariantList &list, QByteArray &out, int level)
+bool writeList(const QVariantList &list, QByteArray &out)
 {
     out.append('[');
     bool first = true;
@@ -535,7 +535,7 @@ bool writeList(const QVariantList &list, QByteArray &out, int level)
         if (!first)
             out.append(',');
         first = false;
-        if (!JsonWriteValue(item, out, level + 1))
+        if (!JsonWriteValue(item, out))
             return false;
     }
     out.append(']');
@@ -564,7 +564,7 @@ const T &held(const QVariant &value)
 // Appends the value's compact text; false when some value in it has no JSON form. The kinds are
 // tested in a fixed order, so a kind that converts to a number is written as one before it is
 // considered as text.
-bool JsonWriteValue(const QVariant &value, QByteArray &out, int level)
+bool JsonWriteValue(const QVariant &value, QByteArray &out)
 {
     if (!value.isValid()) {
         out.append("null", 4);
@@ -572,14 +572,14 @@ bool JsonWriteValue(const QVariant &value, QByteArray &out, int level)
     }
     switch (value.userType()) {
     case QMetaType::QVariantList:
-        return writeList(held<QVariantList>(value), out, level);
+        return writeList(held<QVariantList>(value), out);
     case QMetaType::QStringList:
         writeStringList(held<QStringList>(value), out);
         return true;
     case QMetaType::QVariantHash:
-        return JsonWriteObject(held<QVariantHash>(value), out, level);
+        return JsonWriteObject(held<QVariantHash>(value), out);
     case QMetaType::QVariantMap:
-        return JsonWriteObject(held<QVariantMap>(value), out, level);
+        return JsonWriteObject(held<QVariantMap>(value), out);
     case QMetaType::QString:
         JsonQuote(out, held<QString>(value));
         return true;
@@ -658,7 +658,7 @@ QByteArray JsonEncode(const QVariant &value)
 {
     QByteArray out;
     out.reserve(256);
-    if (!JsonWriteValue(value, out, 0))
+    if (!JsonWriteValue(value, out))
         return QByteArray();
     return out;
 }
@@ -672,8 +672,6 @@ QVariant JsonDeepCopy(const QVariant &value)
         return copyObject(held<QVariantMap>(value));
     case QMetaType::QVariantHash:
         return copyObject(held<QVariantHash>(value));
-    case QMetaType::QVariantList:
-        return QVariant(held<QVariantList>(value));
     case QMetaType::QStringList: {
         const QStringList &strings = held<QStringList>(value);
         QVariantList copy;
