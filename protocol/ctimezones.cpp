@@ -3,12 +3,11 @@
 #include "timezonetable.h"
 
 static_assert(TimeZoneTable::Count == cTimeZones::ZoneCount,
-        "the generated table and cTimeZones disagree on the number of zones");
+              "the generated table and cTimeZones disagree on the number of zones");
 
 cTimeZones::cTimeZones(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 const typeTimeZone *cTimeZones::zoneAt(unsigned int index) const
 {

@@ -423,7 +423,7 @@ const typeTimeZone zones[Count] = {
             "(UTC+03:00) Kuwait, Riyadh", 0, -180,
             {}},
     // 72: Europe/Minsk
-    //   fixed record; the data says deviation -180, rules:
+    //   fixed record; the data says deviation -180, rules: none
     {"Belarus Standard Time",
             "(UTC+03:00) Minsk", 1, -180,
             {"2014_0x50030078_0x16010000_-60"}},

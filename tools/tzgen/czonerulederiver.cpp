@@ -63,7 +63,7 @@ quint32 PointWord::value() const
 PointWord PointWord::fromValue(quint32 value)
 {
     return PointWord {int(value >> 28), int((value >> 24) & 0xf), int((value >> 16) & 0xff),
-            int(value & 0xffff)};
+                      int(value & 0xffff)};
 }
 
 QByteArray ZoneRule::text() const
@@ -148,7 +148,8 @@ int cZoneRuleDeriver::shiftAt(qint64 utcSeconds) const
     return int(local.tm_gmtoff / 60) - mBase;
 }
 
-// Sampled: a day has at most one change, so four samples a day and a bisection find them all.
+// Sampled: changes lie weeks apart, so a sample every six hours and a bisection find each one to
+// the second.
 cZoneRuleDeriver::YearClock cZoneRuleDeriver::readClock(int year) const
 {
     constexpr qint64 SampleStep = 6 * 3600;
@@ -219,7 +220,7 @@ cZoneRuleDeriver::Mismatch cZoneRuleDeriver::measure(const ZoneRule &rule, int y
 
     const qint64 from = yearStartUtc(year);
     const qint64 to = yearStartUtc(year + 1);
-    auto shiftAt = [](const YearClock &clock, qint64 t) {
+    auto valueAt = [](const YearClock &clock, qint64 t) {
         int shift = clock.startShift;
         qint64 latest = std::numeric_limits<qint64>::min();
         for (const auto &change : clock.changes) {
@@ -241,7 +242,7 @@ cZoneRuleDeriver::Mismatch cZoneRuleDeriver::measure(const ZoneRule &rule, int y
     Mismatch off;
     for (int i = 0; i + 1 < points.size(); ++i) {
         const qint64 length = points.at(i + 1) - points.at(i);
-        const int diff = std::abs(shiftAt(actual, points.at(i)) - shiftAt(derived, points.at(i)));
+        const int diff = std::abs(valueAt(actual, points.at(i)) - valueAt(derived, points.at(i)));
         off.weighted += qint64(diff) * length;
         if (diff != 0)
             off.wrongSeconds += length;
@@ -261,23 +262,25 @@ int cZoneRuleDeriver::fittingYearsAfter(const ZoneRule &rule, int year) const
 
 QVector<PointWord> cZoneRuleDeriver::pointForms(qint64 utcSeconds, int offsetMinutes) const
 {
-    const QDateTime local
-            = QDateTime::fromSecsSinceEpoch(utcSeconds + qint64(offsetMinutes) * 60, Qt::UTC);
+    const QDateTime local =
+            QDateTime::fromSecsSinceEpoch(utcSeconds + qint64(offsetMinutes) * 60, Qt::UTC);
     QVector<PointWord> forms;
     const int seconds = local.time().msecsSinceStartOfDay() / 1000;
     if (seconds % 60 != 0)
         return forms; // the device counts whole minutes
     addDayForms(&forms, local.date(), seconds / 60);
+    // Midnight is also 24:00 of the day before.
     if (seconds == 0)
-        addDayForms(&forms, local.date().addDays(-1), 24 * 60); // midnight as 24:00 of the day before
+        addDayForms(&forms, local.date().addDays(-1), 24 * 60);
     return forms;
 }
 
 void cZoneRuleDeriver::addCandidates(QVector<ZoneRule> *list, int year, qint64 startUtc,
-        qint64 endUtc, int shift) const
+                                     qint64 endUtc, int shift) const
 {
-    const QVector<PointWord> starts = startUtc == YearEdge ? QVector<PointWord> {firstOfJanuary(year)}
-                                                           : pointForms(startUtc, mBase);
+    const QVector<PointWord> starts = startUtc == YearEdge
+            ? QVector<PointWord> {firstOfJanuary(year)}
+            : pointForms(startUtc, mBase);
     const QVector<PointWord> ends = endUtc == YearEdge ? QVector<PointWord> {firstOfJanuary(year)}
                                                        : pointForms(endUtc, mBase + shift);
     for (const PointWord &start : starts) {
@@ -341,8 +344,8 @@ QVector<ZoneRule> cZoneRuleDeriver::derive(const ZoneRule *fixedFirst)
 
         const QVector<ZoneRule> options = candidates(year);
         int best = -1; // -1: keep the previous rule
-        qint64 bestOff = haveRule ? mismatch(rules.constLast(), year)
-                                  : std::numeric_limits<qint64>::max();
+        qint64 bestOff =
+                haveRule ? mismatch(rules.constLast(), year) : std::numeric_limits<qint64>::max();
         int bestRun = haveRule ? fittingYearsAfter(rules.constLast(), year) : -1;
         for (int i = 0; i < options.size(); ++i) {
             const qint64 off = mismatch(options.at(i), year);
@@ -357,7 +360,7 @@ QVector<ZoneRule> cZoneRuleDeriver::derive(const ZoneRule *fixedFirst)
         }
         if (bestOff != 0) {
             noteInexact(year, best < 0 ? rules.constLast() : options.at(best),
-                    best < 0 ? QStringLiteral(" (kept)") : QString());
+                        best < 0 ? QStringLiteral(" (kept)") : QString());
         }
         if (best >= 0)
             rules.append(options.at(best));

@@ -10,9 +10,9 @@ struct PointWord
 {
     static constexpr int LastWeek = 5;
 
-    int week = 1;    // 1..4, LastWeek for the last such weekday of the month
+    int week = 1; // 1..4, LastWeek for the last such weekday of the month
     int weekday = 0; // 0 Sunday .. 6 Saturday
-    int month = 1;   // 1..12
+    int month = 1; // 1..12
     int minutes = 0; // after local midnight, 0..1440
 
     quint32 value() const;
@@ -70,7 +70,7 @@ private:
 
     struct Mismatch
     {
-        qint64 weighted = 0;     // minutes off x seconds
+        qint64 weighted = 0; // minutes off x seconds
         qint64 wrongSeconds = 0; // time the two clocks differ
     };
 
@@ -86,7 +86,7 @@ private:
     QVector<ZoneRule> candidates(int year) const;
     QVector<PointWord> pointForms(qint64 utcSeconds, int offsetMinutes) const;
     void addCandidates(QVector<ZoneRule> *list, int year, qint64 startUtc, qint64 endUtc,
-            int shift) const;
+                       int shift) const;
 
     qint64 yearStartUtc(int year) const;
     void limitRules(QVector<ZoneRule> *rules);
@@ -94,7 +94,7 @@ private:
 
     int mBase;
     QVector<qint64> mYearStarts; // UTC seconds of 1 January 00:00, FirstYear..LastYear + 1
-    QVector<YearClock> mClocks;  // the zone's own clock, FirstYear..LastYear
+    QVector<YearClock> mClocks; // the zone's own clock, FirstYear..LastYear
     QStringList mNotes;
     QStringList mDisagreements;
 };

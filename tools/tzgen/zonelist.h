@@ -7,7 +7,7 @@
 
 struct ZoneSource
 {
-    const char *key;    // Windows zone key, the device's "std_name"
+    const char *key; // Windows zone key, the device's "std_name"
     const char *ianaId; // null: QTimeZone::windowsIdToDefaultIanaId(key)
     const char *places; // display name after "(UTC+hh:mm) "; null for a fixed record
 };
