@@ -21,16 +21,16 @@ struct CurveStyle
 
 // In curve order; the mode is what the history request asks the device for.
 const CurveStyle Curves[QSoundPressureGraph::CurveCount] = {
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(A)"), "#3734EB", Qt::SolidLine, false, "dba" },
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(C)"), "#089E00", Qt::SolidLine, false, "dbc" },
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Leq1"), "#FFAAAA", Qt::SolidLine, false, "leq1" },
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Leq2"), "#9E008E", Qt::SolidLine, false, "leq2" },
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Line"), "#000001", Qt::SolidLine, true, "line" },
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "Peak"), "#BD0202", Qt::SolidLine, false, "peak" },
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(A) max"), "#3734EB", Qt::DashLine, false,
-      "maxa" },
-    { QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(C) max"), "#089E00", Qt::DashLine, false,
-      "maxc" },
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(A)"), "#3734EB", Qt::SolidLine, false, "dba"},
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(C)"), "#089E00", Qt::SolidLine, false, "dbc"},
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "Leq1"), "#FFAAAA", Qt::SolidLine, false, "leq1"},
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "Leq2"), "#9E008E", Qt::SolidLine, false, "leq2"},
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "Line"), "#000001", Qt::SolidLine, true, "line"},
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "Peak"), "#BD0202", Qt::SolidLine, false, "peak"},
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(A) max"), "#3734EB", Qt::DashLine, false,
+         "maxa"},
+        {QT_TRANSLATE_NOOP("QSoundPressureGraph", "dB(C) max"), "#089E00", Qt::DashLine, false,
+         "maxc"},
 };
 
 constexpr double SoundPressureMin = 30;
@@ -261,8 +261,8 @@ bool QSoundPressureGraph::eventFilter(QObject *object, QEvent *event)
 
     // Counted in notches, fractions included, so that fine-grained wheels meet the limit too.
     // The event goes on to the plot's own zoom, which acts only while zooming is switched on.
-    const double steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / WheelDeltaPerNotch
-            + mWheelSteps;
+    const double steps =
+            static_cast<QWheelEvent *>(event)->angleDelta().y() / WheelDeltaPerNotch + mWheelSteps;
     if (steps < 0) {
         mWheelSteps = 0;
         setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);

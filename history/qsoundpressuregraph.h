@@ -21,8 +21,7 @@ class QSoundPressureGraph : public QCustomPlot
 
 public:
     // Curve indexes; a curve's index is also the request step that fills it.
-    enum ECurves
-    {
+    enum ECurves {
         CurveDbA = 0,
         CurveDbC,
         CurveLeq1,
@@ -46,7 +45,8 @@ public:
     static constexpr int LostReplyAfterMs = 1600;
 
     static constexpr char HistoryRequestPrefix[] = "logging=*&sample=";
-    static constexpr char CsvColumnLine[] = "Time;dB(A);dB(C);Leq1;Leq2;Line;Peak;max_dB(A);max_dB(C)";
+    static constexpr char CsvColumnLine[] =
+            "Time;dB(A);dB(C);Leq1;Leq2;Line;Peak;max_dB(A);max_dB(C)";
 
     explicit QSoundPressureGraph(QWidget *parent = nullptr);
     ~QSoundPressureGraph() override;

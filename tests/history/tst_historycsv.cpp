@@ -198,10 +198,8 @@ void tst_HistoryCsv::serialNumberStaysOneTextField_data()
     QTest::newRow("at") << "@SUM(A1)" << QByteArray("Serial Number;'@SUM(A1)");
     QTest::newRow("tab") << "\t=1" << QByteArray("Serial Number;'\t=1");
     QTest::newRow("separator") << "12;34" << QByteArray("Serial Number;\"12;34\"");
-    QTest::newRow("formula and separator")
-            << "=1;=2" << QByteArray("Serial Number;\"'=1;=2\"");
-    QTest::newRow("quote and separator")
-            << "a\";b" << QByteArray("Serial Number;\"a\"\";b\"");
+    QTest::newRow("formula and separator") << "=1;=2" << QByteArray("Serial Number;\"'=1;=2\"");
+    QTest::newRow("quote and separator") << "a\";b" << QByteArray("Serial Number;\"a\"\";b\"");
 }
 
 void tst_HistoryCsv::serialNumberStaysOneTextField()
@@ -234,8 +232,8 @@ void tst_HistoryCsv::failedOpenIsReported()
     LogCapture log;
     QVERIFY(!graph.ExportGraphDataToCSV(fileName));
     QCOMPARE(log.matching("customPlot->ExportGraphDataToCSV->"),
-             QStringList({ "customPlot->ExportGraphDataToCSV-> filename: " + fileName,
-                           "customPlot->ExportGraphDataToCSV-> write failed!" }));
+             QStringList({"customPlot->ExportGraphDataToCSV-> filename: " + fileName,
+                          "customPlot->ExportGraphDataToCSV-> write failed!"}));
     QVERIFY(!QFile::exists(mDir.filePath("missing")));
 }
 
@@ -260,7 +258,7 @@ void tst_HistoryCsv::failedWriteKeepsTheOldFile()
     QCOMPARE(readAll(mPath), before);
     // No half-written temporary file is left beside it.
     const QString name = QFileInfo(mPath).fileName();
-    QCOMPARE(QDir(mDir.path()).entryList({ name + "*" }, QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(mDir.path()).entryList({name + "*"}, QDir::Files | QDir::Hidden),
              QStringList(name));
 }
 

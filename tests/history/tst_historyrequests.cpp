@@ -10,8 +10,8 @@
 
 namespace {
 
-const char *const Modes[QSoundPressureGraph::CurveCount] = { "dba",  "dbc",  "leq1", "leq2",
-                                                              "line", "peak", "maxa", "maxc" };
+const char *const Modes[QSoundPressureGraph::CurveCount] = {"dba",  "dbc",  "leq1", "leq2",
+                                                            "line", "peak", "maxa", "maxc"};
 
 QString request(int startDate, int endDate, const char *mode)
 {
@@ -33,7 +33,9 @@ int levelOf(int startDate, int curve)
 class HistoryPage
 {
 public:
-    explicit HistoryPage(QSoundPressureGraph &graph) : mGraph(graph) { }
+    explicit HistoryPage(QSoundPressureGraph &graph)
+        : mGraph(graph)
+    { }
 
     void chooseDay(const QDate &date)
     {
@@ -60,7 +62,9 @@ private:
 class ScriptedDevice
 {
 public:
-    explicit ScriptedDevice(HistoryPage &page) : mPage(page) { }
+    explicit ScriptedDevice(HistoryPage &page)
+        : mPage(page)
+    { }
 
     bool answerNext()
     {
@@ -70,7 +74,8 @@ public:
         const QString prefix = "logging=*&sample=";
         if (!line.startsWith(prefix))
             return false;
-        const QJsonObject query = QJsonDocument::fromJson(line.mid(prefix.size()).toUtf8()).object();
+        const QJsonObject query =
+                QJsonDocument::fromJson(line.mid(prefix.size()).toUtf8()).object();
         const int curve = QStringList(std::begin(Modes), std::end(Modes))
                                   .indexOf(query.value("mode").toString());
         const int samples = (query.value("interval").toInt() > 0)
@@ -125,7 +130,7 @@ void tst_HistoryRequests::verifyDay(QSoundPressureGraph &graph, int startDate)
         QCPGraph *shown = graph.graph(curve);
         QVERIFY2(shown->visible(), Modes[curve]);
         QCOMPARE(shown->dataCount(), QSoundPressureGraph::MinutesPerDay);
-        for (int minute : { 0, 719, 1439 })
+        for (int minute : {0, 719, 1439})
             QCOMPARE(shown->data()->at(minute)->value, double(levelOf(startDate, curve)));
     }
 }

@@ -9,12 +9,11 @@ Q_DECLARE_METATYPE(QCPRange)
 namespace {
 
 // One level per curve, on its own axis, far enough apart to tell the curves' rows apart.
-const int Levels[QSoundPressureGraph::CurveCount] = { 50, 60, 70, 80, -20, 110, 90, 100 };
+const int Levels[QSoundPressureGraph::CurveCount] = {50, 60, 70, 80, -20, 110, 90, 100};
 const char *const Colours[QSoundPressureGraph::CurveCount] = {
-    "#3734EB", "#089E00", "#FFAAAA", "#9E008E", "#000001", "#BD0202", "#3734EB", "#089E00"
-};
-const bool Dashed[QSoundPressureGraph::CurveCount] = { false, false, false, false,
-                                                        false, false, true,  true };
+        "#3734EB", "#089E00", "#FFAAAA", "#9E008E", "#000001", "#BD0202", "#3734EB", "#089E00"};
+const bool Dashed[QSoundPressureGraph::CurveCount] = {false, false, false, false,
+                                                      false, false, true,  true};
 
 QList<int> constantDay(int level)
 {
@@ -42,8 +41,8 @@ QVector<bool> visibility(QSoundPressureGraph &graph)
 void wheel(QSoundPressureGraph &graph, int delta)
 {
     const QPointF at = graph.axisRect()->rect().center();
-    QWheelEvent event(at, graph.mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, graph.mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&graph, &event);
 }
 
@@ -143,7 +142,8 @@ void tst_SoundPressureGraph::drawsEightCurvesInTheirColours()
         QCPAxis *axis = curve == QSoundPressureGraph::CurveLine ? mGraph->yAxis2 : mGraph->yAxis;
         const double share = coverage(image, axis, Levels[curve], QColor(Colours[curve]));
         if (Dashed[curve]) {
-            QVERIFY2(share > 0.3 && share < 0.9, qPrintable(QString("curve %1: %2").arg(curve).arg(share)));
+            QVERIFY2(share > 0.3 && share < 0.9,
+                     qPrintable(QString("curve %1: %2").arg(curve).arg(share)));
         } else {
             QVERIFY2(share > 0.95, qPrintable(QString("curve %1: %2").arg(curve).arg(share)));
         }
@@ -164,7 +164,8 @@ void tst_SoundPressureGraph::clearedGraphShowsNoCurve()
         colours.insert(QColor(colour).rgb());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            QVERIFY2(!colours.contains(image.pixel(x, y)), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            QVERIFY2(!colours.contains(image.pixel(x, y)),
+                     qPrintable(QString("%1,%2").arg(x).arg(y)));
     }
 }
 
@@ -249,8 +250,8 @@ void tst_SoundPressureGraph::zoomStopsAfterFourteenNotches()
 void tst_SoundPressureGraph::zoomLimitHoldsForFineWheelSteps()
 {
     // A touchpad reports an eighth of a notch at a time; the depth is the same as in notches.
-    const double deepest
-            = QSoundPressureGraph::MinutesPerDay * std::pow(mGraph->axisRect()->rangeZoomFactor(Qt::Horizontal), 15);
+    const double deepest = QSoundPressureGraph::MinutesPerDay
+            * std::pow(mGraph->axisRect()->rangeZoomFactor(Qt::Horizontal), 15);
     for (int step = 0; step < 8 * 20; ++step)
         wheel(*mGraph, 15);
     QVERIFY2(mGraph->xAxis->range().size() >= deepest - 1e-6,
