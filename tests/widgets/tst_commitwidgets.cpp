@@ -1,0 +1,476 @@
+// The commit-on-release value widgets: what reaches the model, and when.
+#include "cbypasstimeedit.h"
+#include "st_doublespinbox.h"
+#include "st_spinbox.h"
+#include "timeslotspinbox.h"
+#include "timeslottimeedit.h"
+#include "widgettesthelpers.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+enum Kind { SpinBox, DoubleSpinBox, SlotSpinBox, SlotTimeEdit, BypassTimeEdit };
+
+constexpr int Day = 2;
+constexpr int Slot = 1;
+constexpr int Row = 4;
+
+// A field of the given kind set up as the form does, with the commit signal's signature.
+QAbstractSpinBox *makeField(Kind kind, QByteArray *commitSignal)
+{
+    switch (kind) {
+    case SpinBox:
+        *commitSignal = "MouseUpEvent(int)";
+        return new st_spinbox;
+    case DoubleSpinBox: {
+        *commitSignal = "MouseUpEvent(double)";
+        auto *box = new st_doublespinbox;
+        box->setSingleStep(1.0);
+        return box;
+    }
+    case SlotSpinBox: {
+        *commitSignal = "MouseUpEvent(int,int,int)";
+        auto *box = new TimeSlotSpinBox;
+        box->setRange(0, 30);
+        box->setDay(Day);
+        box->setTimeSlot(Slot);
+        return box;
+    }
+    case SlotTimeEdit: {
+        *commitSignal = "MouseUpEvent(int,int,int)";
+        auto *edit = new TimeSlotTimeEdit;
+        edit->setDisplayFormat("HH:mm");
+        edit->setWrapping(true);
+        edit->setCurrentSection(QDateTimeEdit::MinuteSection);
+        edit->setDay(Day);
+        edit->setTimeSlot(Slot);
+        return edit;
+    }
+    case BypassTimeEdit: {
+        *commitSignal = "MouseUpEvent(int,int)";
+        auto *edit = new cBypassTimeEdit;
+        edit->setDisplayFormat("HH:mm");
+        edit->setCurrentSection(QDateTimeEdit::MinuteSection);
+        edit->setIndex(Row);
+        return edit;
+    }
+    }
+    return nullptr;
+}
+
+// A write as the program makes it (device reply, restore).
+void programWrite(Kind kind, QAbstractSpinBox *field)
+{
+    switch (kind) {
+    case SpinBox:
+        static_cast<st_spinbox *>(field)->setValue(7);
+        break;
+    case DoubleSpinBox:
+        static_cast<st_doublespinbox *>(field)->setValue(2.5);
+        break;
+    case SlotSpinBox:
+        static_cast<TimeSlotSpinBox *>(field)->setReduction(7);
+        break;
+    case SlotTimeEdit:
+        static_cast<TimeSlotTimeEdit *>(field)->setTimeStamp(123000);
+        break;
+    case BypassTimeEdit:
+        static_cast<cBypassTimeEdit *>(field)->setTimeStamp(123000);
+        break;
+    }
+}
+
+// The arguments of one commit of `value` by a field of `kind`.
+QVariantList commitArgs(Kind kind, QVariant value)
+{
+    switch (kind) {
+    case SlotSpinBox:
+    case SlotTimeEdit:
+        return {value, Day, Slot};
+    case BypassTimeEdit:
+        return {value, Row};
+    default:
+        return {value};
+    }
+}
+
+QList<int> intList(std::initializer_list<int> values)
+{
+    return QList<int>(values);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class tst_CommitWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void commit_data();
+    void commit();
+    void setMaxLimit_data();
+    void setMaxLimit();
+    void setReduction_data();
+    void setReduction();
+    void setTimeStamp_data();
+    void setTimeStamp();
+    void programWriteOutsideLimits_data();
+    void programWriteOutsideLimits();
+    void stepBy_data();
+    void stepBy();
+};
+
+void tst_CommitWidgets::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_CommitWidgets::commit_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("before"); // "", "step" (one Key_Up) or "write" (program write)
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QVariantList>("commits");
+
+    struct
+    {
+        Kind kind;
+        const char *name;
+        QVariant start, stepped, written;
+    } const kinds[] = {
+        {SpinBox, "st_spinbox", 0, 1, 7},
+        {DoubleSpinBox, "st_doublespinbox", 0.0, 1.0, 2.5},
+        {SlotSpinBox, "TimeSlotSpinBox", 0, 1, 7},
+        {SlotTimeEdit, "TimeSlotTimeEdit", 0, 100, 123000},
+        {BypassTimeEdit, "cBypassTimeEdit", 0, 100, 123000},
+    };
+    for (const auto &k : kinds) {
+        auto row = [&](const char *what, const char *before, const char *gesture,
+                       QList<QVariant> values) {
+            QVariantList commits;
+            for (const QVariant &value : values)
+                commits << QVariant(commitArgs(k.kind, value));
+            QTest::addRow("%s: %s", k.name, what) << k.kind << before << gesture << commits;
+        };
+        row("untouched, release on the field", "", "release", {k.start});
+        row("step, click in its text field", "step", "textClick", {k.stepped});
+        row("step, two focus losses", "step", "focusOutTwice", {k.stepped, k.stepped});
+        row("step alone", "step", "", {});
+        row("program write alone", "write", "", {});
+        row("program write, release", "write", "release", {k.written});
+    }
+}
+
+void tst_CommitWidgets::commit()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, before);
+    QFETCH(QString, gesture);
+    QFETCH(QVariantList, commits);
+
+    QByteArray commitSignal;
+    QAbstractSpinBox *field = makeField(kind, &commitSignal);
+    FocusWindow window(field);
+    QSignalSpy spy(field, QByteArray("2" + commitSignal).constData());
+    QVERIFY(spy.isValid());
+
+    if (before == "step")
+        QTest::keyClick(field, Qt::Key_Up);
+    else if (before == "write")
+        programWrite(kind, field);
+
+    if (gesture == "release") {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
+    } else if (gesture == "textClick") {
+        QLineEdit *text = field->findChild<QLineEdit *>();
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+    } else if (gesture == "focusOutTwice") {
+        for (int i = 0; i < 2; ++i) {
+            window.focusIn();
+            window.focusAway();
+        }
+    }
+
+    QVariantList got;
+    for (const QList<QVariant> &args : qAsConst(spy))
+        got << QVariant(args);
+    QCOMPARE(got, commits);
+}
+
+void tst_CommitWidgets::setMaxLimit_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("replyValue"); // written right after the limit, as a reply does; -1 none
+    QTest::addColumn<int>("expectShown");
+    QTest::addColumn<QList<int>>("expectCommits");
+
+    QTest::newRow("limit below the value commits the limit") << 25 << 20 << -1 << 20 << intList({20});
+    QTest::newRow("limit above the value") << 10 << 20 << -1 << 10 << intList({});
+    QTest::newRow("limit equal to the value") << 20 << 20 << -1 << 20 << intList({});
+    QTest::newRow("seconds to minutes by the user") << 120 << 60 << -1 << 60 << intList({60});
+    // A device reply (or a restored file) sets the unit and then its own span: the span wins.
+    QTest::newRow("reply: minutes with its span") << 120 << 60 << 30 << 30 << intList({});
+    QTest::newRow("reply: span equal to the limit") << 120 << 60 << 60 << 60 << intList({60});
+}
+
+void tst_CommitWidgets::setMaxLimit()
+{
+    QFETCH(int, shown);
+    QFETCH(int, limit);
+    QFETCH(int, replyValue);
+    QFETCH(int, expectShown);
+    QFETCH(QList<int>, expectCommits);
+
+    st_spinbox box;
+    box.setMaximum(360);
+    QCOMPARE(box.maxLimit(), 99); // read at construction, before the form's range
+    box.setValue(shown);
+    QSignalSpy spy(&box, &st_spinbox::MouseUpEvent);
+
+    box.setProperty("MaxLimit", limit);
+    if (replyValue >= 0)
+        box.setValue(replyValue);
+    QTest::qWait(20);
+
+    QCOMPARE(box.maxLimit(), limit);
+    QCOMPARE(box.maximum(), limit);
+    QCOMPARE(box.value(), expectShown);
+    QList<int> commits;
+    for (const QList<QVariant> &args : qAsConst(spy))
+        commits << args.at(0).toInt();
+    QCOMPARE(commits, expectCommits);
+
+    // Whatever was shown last is what the next release commits.
+    spy.clear();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), expectShown);
+}
+
+void tst_CommitWidgets::setReduction_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("cloneState");
+    QTest::addColumn<int>("write");
+    QTest::addColumn<int>("expectShown");
+    QTest::addColumn<int>("expectReduction");
+    QTest::addColumn<QList<int>>("expectChanged"); // values of ReductionChanged
+
+    QTest::newRow("in range") << 10 << false << 20 << 20 << 20 << intList({20});
+    QTest::newRow("same value") << 10 << false << 10 << 10 << 10 << intList({});
+    QTest::newRow("above the range while at the top") << 30 << false << 40 << 30 << 40 << intList({});
+    QTest::newRow("above the range") << 10 << false << 40 << 30 << 30 << intList({30});
+    QTest::newRow("copying another day") << 10 << true << 20 << 12 << 12 << intList({12});
+}
+
+void tst_CommitWidgets::setReduction()
+{
+    QFETCH(int, shown);
+    QFETCH(bool, cloneState);
+    QFETCH(int, write);
+    QFETCH(int, expectShown);
+    QFETCH(int, expectReduction);
+    QFETCH(QList<int>, expectChanged);
+
+    TimeSlotSpinBox box;
+    QCOMPARE(box.minimum(), -30);
+    QCOMPARE(box.maximum(), 0);
+    box.setRange(0, 30);
+    box.setDay(Day);
+    box.setTimeSlot(Slot);
+    box.setValue(shown);
+    box.mCloneState = cloneState;
+    box.mCloneValue = 12;
+    QSignalSpy changed(&box, &TimeSlotSpinBox::ReductionChanged);
+    QSignalSpy commit(&box, &TimeSlotSpinBox::MouseUpEvent);
+
+    box.setReduction(write);
+
+    QCOMPARE(box.value(), expectShown);
+    QCOMPARE(box.property("Reduction").toInt(), expectReduction);
+    QList<int> values;
+    for (const QList<QVariant> &args : qAsConst(changed)) {
+        QCOMPARE(args.mid(1), QVariantList({Day, Slot}));
+        values << args.at(0).toInt();
+    }
+    QCOMPARE(values, expectChanged);
+    QCOMPARE(commit.count(), 0);
+
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(commit.takeFirst(), QVariantList({expectReduction, Day, Slot}));
+}
+
+void tst_CommitWidgets::setTimeStamp_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("cloneState");
+    QTest::addColumn<int>("write");
+    QTest::addColumn<QTime>("expectShown");
+    QTest::addColumn<int>("expectTimeStamp");
+    QTest::addColumn<QList<int>>("expectChanged"); // values of TimeStampChanged
+
+    QTest::newRow("new time") << 70000 << false << 123045 << QTime(12, 30, 45) << 123045
+                              << intList({123045, 123045});
+    QTest::newRow("time already shown") << 123045 << false << 123045 << QTime(12, 30, 45) << 123045
+                                        << intList({123045});
+    QTest::newRow("no clock time") << 70000 << false << 250000 << QTime(7, 0) << 250000
+                                   << intList({250000});
+    QTest::newRow("copying another day") << 70000 << true << 120000 << QTime(8, 0) << 80000
+                                         << intList({80000, 80000});
+}
+
+void tst_CommitWidgets::setTimeStamp()
+{
+    QFETCH(int, shown);
+    QFETCH(bool, cloneState);
+    QFETCH(int, write);
+    QFETCH(QTime, expectShown);
+    QFETCH(int, expectTimeStamp);
+    QFETCH(QList<int>, expectChanged);
+
+    TimeSlotTimeEdit edit;
+    QCOMPARE(edit.minTimeStamp(), 0);
+    QCOMPARE(edit.maxTimeStamp(), 235959);
+    edit.setDisplayFormat("HH:mm:ss");
+    edit.setDay(Day);
+    edit.setTimeSlot(Slot);
+    edit.setTimeStamp(shown);
+    edit.mCloneState = cloneState;
+    edit.mCloneValue = 80000;
+    QSignalSpy changed(&edit, &TimeSlotTimeEdit::TimeStampChanged);
+    QSignalSpy commit(&edit, &TimeSlotTimeEdit::MouseUpEvent);
+
+    edit.setProperty("TimeStamp", write);
+
+    QCOMPARE(edit.time(), expectShown);
+    QCOMPARE(edit.timeStamp(), expectTimeStamp);
+    QList<int> values;
+    for (const QList<QVariant> &args : qAsConst(changed)) {
+        QCOMPARE(args.mid(1), QVariantList({Day, Slot}));
+        values << args.at(0).toInt();
+    }
+    QCOMPARE(values, expectChanged);
+    QCOMPARE(commit.count(), 0);
+}
+
+void tst_CommitWidgets::programWriteOutsideLimits_data()
+{
+    QTest::addColumn<QTime>("minimum");
+    QTest::addColumn<QTime>("maximum");
+    QTest::addColumn<int>("write");
+    QTest::addColumn<int>("stepsAfter");
+    QTest::addColumn<QTime>("afterStep");
+
+    // The first slot of the form (00:00 to 18:59) given a device day of 20:00/21:00/22:00.
+    QTest::newRow("after the maximum") << QTime(0, 0) << QTime(18, 59) << 200000 << 1 << QTime(0, 0);
+    // The last slot (19:01 to 23:59:59) given 07:00.
+    QTest::newRow("before the minimum") << QTime(19, 1) << QTime(23, 59, 59) << 70000 << -1
+                                        << QTime(23, 59, 59);
+}
+
+void tst_CommitWidgets::programWriteOutsideLimits()
+{
+    QFETCH(QTime, minimum);
+    QFETCH(QTime, maximum);
+    QFETCH(int, write);
+    QFETCH(int, stepsAfter);
+    QFETCH(QTime, afterStep);
+
+    TimeSlotTimeEdit edit;
+    edit.setDisplayFormat("HH:mm");
+    edit.setWrapping(true);
+    edit.setTimeRange(minimum, maximum);
+    edit.setCurrentSection(QDateTimeEdit::MinuteSection);
+    QSignalSpy changed(&edit, &TimeSlotTimeEdit::TimeStampChanged);
+    QSignalSpy commit(&edit, &TimeSlotTimeEdit::MouseUpEvent);
+
+    edit.setTimeStamp(write);
+    QCOMPARE(edit.timeStamp(), write);
+    QCOMPARE(changed.last().at(0).toInt(), write);
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(commit.takeFirst().at(0).toInt(), write);
+
+    // The written time is now the limit; the user's own steps stay inside it.
+    QTest::keyClick(&edit, stepsAfter > 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(edit.time(), afterStep);
+}
+
+void tst_CommitWidgets::stepBy_data()
+{
+    QTest::addColumn<bool>("bypass");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QTime>("minimum");
+    QTest::addColumn<QTime>("maximum");
+    QTest::addColumn<bool>("wrapping");
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QTime>("expected");
+
+    const QTime first(0, 0);
+    const QTime last(23, 59, 59);
+    const int hour = QDateTimeEdit::HourSection;
+    const int minute = QDateTimeEdit::MinuteSection;
+    const int second = QDateTimeEdit::SecondSection;
+    QTest::newRow("hour section steps one minute")
+            << false << "HH:mm" << hour << first << last << false << QTime(10, 15) << int(Qt::Key_Up)
+            << QTime(10, 16);
+    QTest::newRow("minute section down")
+            << false << "HH:mm" << minute << first << last << false << QTime(10, 15)
+            << int(Qt::Key_Down) << QTime(10, 14);
+    QTest::newRow("page up is ten minutes")
+            << false << "HH:mm" << minute << first << last << false << QTime(10, 15)
+            << int(Qt::Key_PageUp) << QTime(10, 25);
+    QTest::newRow("second section steps one second")
+            << false << "HH:mm:ss" << second << first << last << false << QTime(10, 15)
+            << int(Qt::Key_Up) << QTime(10, 15, 1);
+    // Wrapping on, as the form sets it; without it the toolkit disables stepping at the top.
+    QTest::newRow("midnight wraps in the full range")
+            << false << "HH:mm" << minute << first << last << true << QTime(23, 59)
+            << int(Qt::Key_Up) << QTime(0, 0);
+    QTest::newRow("wrapped before the minimum, wrapping on")
+            << false << "HH:mm:ss" << minute << QTime(19, 1) << last << true << QTime(23, 59, 30)
+            << int(Qt::Key_Up) << last;
+    QTest::newRow("bypass time, hour section")
+            << true << "HH:mm" << hour << first << last << false << QTime(10, 15) << int(Qt::Key_Up)
+            << QTime(10, 16);
+}
+
+void tst_CommitWidgets::stepBy()
+{
+    QFETCH(bool, bypass);
+    QFETCH(QString, format);
+    QFETCH(int, section);
+    QFETCH(QTime, minimum);
+    QFETCH(QTime, maximum);
+    QFETCH(bool, wrapping);
+    QFETCH(QTime, start);
+    QFETCH(int, key);
+    QFETCH(QTime, expected);
+
+    std::unique_ptr<QTimeEdit> edit;
+    if (bypass)
+        edit.reset(new cBypassTimeEdit);
+    else
+        edit.reset(new TimeSlotTimeEdit);
+    QVERIFY(!edit->wrapping());
+    QVERIFY(edit->isAccelerated());
+    edit->setDisplayFormat(format);
+    edit->setTimeRange(minimum, maximum);
+    edit->setWrapping(wrapping);
+    edit->setTime(start);
+    edit->setCurrentSection(QDateTimeEdit::Section(section));
+
+    QTest::keyClick(edit.get(), Qt::Key(key));
+    QCOMPARE(edit->time(), expected);
+}
+
+QTEST_MAIN(tst_CommitWidgets)
+#include "tst_commitwidgets.moc"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLineEdit>
+
+// Name of one bypass row. The name reaches the model when the field loses the focus
+// (LostFocusEvent); a mouse release reports it as well (MouseUpEvent).
+class cBypassLineEdit : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(int Index READ index WRITE setIndex)
+
+public:
+    explicit cBypassLineEdit(QWidget *parent = nullptr);
+
+    int index() const { return mIndex; }
+    void setIndex(int index) { mIndex = index; }
+
+signals:
+    void MouseUpEvent(QString name, int index);
+    void LostFocusEvent(QString name, int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int mIndex = -1;
+    const bool mDebug = true;
+};

@@ -1,0 +1,59 @@
+#include "cbypasstimeedit.h"
+
+#include "commitfilter.h"
+#include "stampcodec.h"
+
+#include <QLineEdit>
+
+cBypassTimeEdit::cBypassTimeEdit(QWidget *parent)
+    : QTimeEdit(parent)
+{
+    mMaxTimeStamp = StampCodec::stampFromTime(maximumTime());
+    mMinTimeStamp = StampCodec::stampFromTime(minimumTime());
+    setWrapping(false);
+    setAccelerated(true);
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+    connect(this, &QDateTimeEdit::timeChanged, this, &cBypassTimeEdit::reemitTimeChanged);
+}
+
+void cBypassTimeEdit::setTimeStamp(int v)
+{
+    mTimeStamp = v;
+    setTime(StampCodec::timeFromStamp(v));
+    emit TimeStampChanged(mTimeStamp, mIndex);
+}
+
+void cBypassTimeEdit::setMaxTimeStamp(int v)
+{
+    mMaxTimeStamp = v;
+    setMaximumTime(StampCodec::timeFromStamp(v));
+}
+
+void cBypassTimeEdit::setMinTimeStamp(int v)
+{
+    mMinTimeStamp = v;
+    setMinimumTime(StampCodec::timeFromStamp(v));
+}
+
+void cBypassTimeEdit::stepBy(int steps)
+{
+    StampCodec::stepTime(this, steps);
+}
+
+bool cBypassTimeEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != this && watched != lineEdit())
+        return QTimeEdit::eventFilter(watched, event);
+    if (CommitFilter::commitOf(event, mDebug, "TimeSlotTimeEdit::Mouse release event",
+                               "TimeSlotTimeEdit::lost focus event")
+        != CommitFilter::Commit::None)
+        emit MouseUpEvent(mTimeStamp, mIndex);
+    return false;
+}
+
+void cBypassTimeEdit::reemitTimeChanged(QTime time)
+{
+    mTimeStamp = StampCodec::stampFromTime(time);
+    emit TimeStampChanged(mTimeStamp, mIndex);
+}

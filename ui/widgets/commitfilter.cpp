@@ -1,0 +1,24 @@
+#include "commitfilter.h"
+
+#include <QDebug>
+#include <QEvent>
+
+namespace CommitFilter {
+
+Commit commitOf(const QEvent *event, bool debug, const char *releaseLine, const char *focusLine)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (debug)
+            qDebug("%s", releaseLine);
+        return Commit::Release;
+    case QEvent::FocusOut:
+        if (debug)
+            qDebug("%s", focusLine);
+        return Commit::FocusOut;
+    default:
+        return Commit::None;
+    }
+}
+
+} // namespace CommitFilter

@@ -1,0 +1,53 @@
+#include "st_spinbox.h"
+
+#include "commitfilter.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+st_spinbox::st_spinbox(QWidget *parent)
+    : QSpinBox(parent)
+{
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+    connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &st_spinbox::reemitValueChanged);
+    mMaxLimit = maximum();
+}
+
+void st_spinbox::setMaxLimit(int v)
+{
+    mMaxLimit = v;
+    const bool clamps = v < value();
+    setMaximum(mMaxLimit);
+    if (clamps) {
+        // Set after setMaximum: its own clamp runs through reemitValueChanged too.
+        mClampPending = true;
+        QTimer::singleShot(0, this, &st_spinbox::commitClampedValue);
+    }
+}
+
+bool st_spinbox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != this && watched != lineEdit())
+        return QSpinBox::eventFilter(watched, event);
+    if (CommitFilter::commitOf(event, mDebug, "ST_SpinBox::Mouse release event",
+                               "ST_SpinBox::lost focus event")
+        != CommitFilter::Commit::None)
+        emit MouseUpEvent(mLastValue);
+    return false;
+}
+
+void st_spinbox::reemitValueChanged(int NewValue)
+{
+    mLastValue = NewValue;
+    mClampPending = false;
+}
+
+void st_spinbox::commitClampedValue()
+{
+    if (!mClampPending)
+        return;
+    mClampPending = false;
+    emit MouseUpEvent(mLastValue);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSpinBox>
+
+// Integer field that hands its value to the settings model only when the user commits it: on a
+// mouse release over the box or its text field, and when either loses the focus.
+class st_spinbox : public QSpinBox
+{
+    Q_OBJECT
+    Q_PROPERTY(int MaxLimit READ maxLimit WRITE setMaxLimit)
+
+public:
+    explicit st_spinbox(QWidget *parent = nullptr);
+
+    int maxLimit() const { return mMaxLimit; }
+    // Makes v the upper limit. When that pulls the shown value down, the clamped value is
+    // committed, unless the program writes the field in the same pass of the event loop.
+    void setMaxLimit(int v);
+
+signals:
+    void MouseUpEvent(int NewValue);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void reemitValueChanged(int NewValue);
+
+private:
+    void commitClampedValue();
+
+    int mLastValue = 0;
+    const bool mDebug = false;
+    int mMaxLimit = 0;
+    // A device reply or a restored file sets the unit and then the span it belongs to; a clamp
+    // caused by the unit must not overwrite that span, so it waits for the span to arrive.
+    bool mClampPending = false;
+};

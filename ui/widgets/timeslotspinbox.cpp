@@ -1,0 +1,40 @@
+#include "timeslotspinbox.h"
+
+#include "commitfilter.h"
+
+#include <QLineEdit>
+
+TimeSlotSpinBox::TimeSlotSpinBox(QWidget *parent)
+    : QSpinBox(parent)
+{
+    setSingleStep(1);
+    setMinimum(-30);
+    setMaximum(0);
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+    connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TimeSlotSpinBox::reemitValueChanged);
+}
+
+void TimeSlotSpinBox::setReduction(int v)
+{
+    mReduction = v;
+    setValue(mCloneState ? mCloneValue : v);
+}
+
+bool TimeSlotSpinBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != this && watched != lineEdit())
+        return QSpinBox::eventFilter(watched, event);
+    if (CommitFilter::commitOf(event, mDebug, "TimeSlotSpinBox::Mouse release event",
+                               "TimeSlotSpinBox::lost focus event")
+        != CommitFilter::Commit::None)
+        emit MouseUpEvent(mReduction, mDay, mTimeSlot);
+    return false;
+}
+
+void TimeSlotSpinBox::reemitValueChanged(int NewValue)
+{
+    mReduction = NewValue;
+    emit ReductionChanged(NewValue, mDay, mTimeSlot);
+}

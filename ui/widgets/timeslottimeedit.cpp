@@ -1,0 +1,68 @@
+#include "timeslottimeedit.h"
+
+#include "commitfilter.h"
+#include "stampcodec.h"
+
+#include <QLineEdit>
+
+TimeSlotTimeEdit::TimeSlotTimeEdit(QWidget *parent)
+    : QTimeEdit(parent)
+{
+    setWrapping(false);
+    setAccelerated(true);
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+    connect(this, &QDateTimeEdit::timeChanged, this, &TimeSlotTimeEdit::reemitTimeChanged);
+    mMinTimeStamp = StampCodec::stampFromTime(minimumTime());
+    mMaxTimeStamp = StampCodec::stampFromTime(maximumTime());
+}
+
+void TimeSlotTimeEdit::setTimeStamp(int v)
+{
+    mTimeStamp = v;
+    const QTime time = StampCodec::timeFromStamp(mCloneState ? mCloneValue : v);
+    if (time.isValid()) {
+        // Set through the range, a time outside it would wrap to the other end and the next
+        // commit would send that to the device.
+        if (time < minimumTime())
+            setMinTimeStamp(StampCodec::stampFromTime(time));
+        if (time > maximumTime())
+            setMaxTimeStamp(StampCodec::stampFromTime(time));
+        setTime(time);
+    }
+    emit TimeStampChanged(mCloneState ? mCloneValue : mTimeStamp, mDay, mTimeSlot);
+}
+
+void TimeSlotTimeEdit::setMaxTimeStamp(int v)
+{
+    mMaxTimeStamp = v;
+    setMaximumTime(StampCodec::timeFromStamp(v));
+}
+
+void TimeSlotTimeEdit::setMinTimeStamp(int v)
+{
+    mMinTimeStamp = v;
+    setMinimumTime(StampCodec::timeFromStamp(v));
+}
+
+void TimeSlotTimeEdit::stepBy(int steps)
+{
+    StampCodec::stepTime(this, steps);
+}
+
+bool TimeSlotTimeEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != this && watched != lineEdit())
+        return QTimeEdit::eventFilter(watched, event);
+    if (CommitFilter::commitOf(event, mDebug, "TimeSlotTimeEdit::Mouse release event",
+                               "TimeSlotTimeEdit::lost focus event")
+        != CommitFilter::Commit::None)
+        emit MouseUpEvent(mTimeStamp, mDay, mTimeSlot);
+    return false;
+}
+
+void TimeSlotTimeEdit::reemitTimeChanged(QTime time)
+{
+    mTimeStamp = StampCodec::stampFromTime(time);
+    emit TimeStampChanged(mTimeStamp, mDay, mTimeSlot);
+}
