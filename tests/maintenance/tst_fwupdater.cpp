@@ -539,5 +539,5 @@ void tst_FwUpdater::refusedKindsStartNothing()
     QVERIFY(bench.progress.isEmpty());
 }
 
-QTEST_MAIN(tst_FwUpdater)
+QTEST_GUILESS_MAIN(tst_FwUpdater)
 #include "tst_fwupdater.moc"
