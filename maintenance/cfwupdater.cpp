@@ -138,7 +138,13 @@ void cFwUpdater::ReplyPrg(QString msg)
 {
     if (!expects(AwaitingPageAck, hexType, "ReplyPrg"))
         return;
-    Q_UNUSED(msg)
+    // The device checks each page's CRC and address; going on after a refused page would leave
+    // a gap in the flash that the end answer then confirms.
+    if (msg.contains(QLatin1String("error"), Qt::CaseInsensitive)
+        || msg.contains(QLatin1String("fail"), Qt::CaseInsensitive)) {
+        fail(QStringLiteral("cFwUpdater::ReplyPrg -> the device refused the page: ") + msg);
+        return;
+    }
 
     if (sentBytes < imageSize) {
         if (sendPage("ReplyPrg"))

@@ -17,8 +17,9 @@ class cMyCRC32;
 //
 // An update is a small state machine: after StartUpdate it waits for the start answer, then for
 // each page's acknowledgement, then for the end answer. It acts only on the answer its phase
-// expects, and each phase has a time-out; a time-out or a failed answer ends the update with an
-// error for the user, and UpdateFinished() follows so that the user can try again.
+// expects, and each phase has a time-out; a time-out, a failed answer or a page the device
+// refuses (its answer names an error) ends the update with an error for the user, and
+// UpdateFinished() follows so that the user can try again.
 class cFwUpdater : public QObject
 {
     Q_OBJECT

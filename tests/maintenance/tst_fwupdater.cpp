@@ -30,6 +30,7 @@ public:
     Silence silence = Never;
     int pagesBeforeSilence = INT_MAX;
     QString startWord = QStringLiteral("ok");
+    int refusedPage = -1; // answered with an error, counted from 0
     QMap<quint32, QByteArray> flash;
     QStringList badPages;
 
@@ -42,6 +43,8 @@ public:
         if (msg.startsWith(QLatin1String("prg "))) {
             if (silence == AfterPages && flash.size() >= pagesBeforeSilence)
                 return {};
+            if (flash.size() == refusedPage)
+                return {"prg " + msg.mid(4, 8) + " error: crc"};
             storePage(msg);
             return {QStringLiteral("prg ok")};
         }
@@ -170,6 +173,7 @@ private slots:
     void silenceInEveryPhaseFails();
     void failedRepliesFail_data();
     void failedRepliesFail();
+    void refusedPageFails();
     void sameFileAgainStartsAtItsFirstPage();
     void refusedKindsStartNothing_data();
     void refusedKindsStartNothing();
@@ -490,6 +494,21 @@ void tst_FwUpdater::failedRepliesFail()
                                                        : "Bootloader update failed!"));
     // The main window reboots the device on UpdateFinished; the updater sends nothing itself.
     QCOMPARE(bench.sent.size(), sentBefore);
+}
+
+void tst_FwUpdater::refusedPageFails()
+{
+    Bench bench;
+    bench.device.refusedPage = 1;
+    QVERIFY(bench.updater.OpenFile(applicationFile(0x200)));
+    LogCapture log;
+    bench.updater.StartUpdate();
+    QTRY_COMPARE(bench.finished, 1);
+    QCOMPARE(bench.notices, QStringList("Error: ERROR - Application update failed!"));
+    QCOMPARE(log.matching(QStringLiteral("prg 08010080 error: crc")).size(), 1);
+    // No page after the refused one, and no end message that would confirm the gap.
+    QCOMPARE(bench.sent.size(), 2);
+    QCOMPARE(bench.pages().size(), 2);
 }
 
 void tst_FwUpdater::sameFileAgainStartsAtItsFirstPage()
