@@ -60,102 +60,100 @@ QString nested(int depth, const QString &open, const QString &inner, const QStri
 
 // Invalid texts of the conformance suite that the reader accepts on purpose, each with the
 // reading rule that lets it through. A change of the reader's leniency shows up here.
-enum class LenientRule {
-    CommasSkipped, // wherever an element or member may begin, commas are skipped, none is needed
-    TrailingTextIgnored, // nothing after the first value is examined
-    PointMakesDouble, // a number run holding "." is a double; one that does not convert is 0.0
-    RunStaysText, // a number run that no integer conversion takes stays a string
-    LeadingZeros, // the decimal conversions accept leading zeros
-    ControlCharsTaken, // characters inside a string are taken unchanged
-    UnknownEscapeDropped, // a backslash and an unknown escape character are both dropped
-    NonHexEscapeIsZero, // "\u" with four non-hex characters gives U+0000
-};
+const char CommasSkipped[] = "commas are skipped wherever an element or member may begin";
+const char TrailingTextIgnored[] = "nothing after the first value is examined";
+const char PointMakesDouble[] =
+        "a number run with a point is a double, 0.0 when it does not convert";
+const char RunStaysText[] = "a number run that no integer conversion takes stays a string";
+const char LeadingZeros[] = "the decimal conversions accept leading zeros";
+const char ControlCharsTaken[] = "characters inside a string are taken unchanged";
+const char UnknownEscapeDropped[] = "a backslash and an unknown escape character are both dropped";
+const char NonHexEscapeIsZero[] = "\\u with four non-hex characters gives U+0000";
 
 struct LenientFile
 {
     const char *name;
-    LenientRule rule;
+    const char *rule;
 };
 
 const LenientFile acceptedInvalidFiles[] = {
-        {"n_array_1_true_without_comma.json", LenientRule::CommasSkipped},
-        {"n_array_comma_and_number.json", LenientRule::CommasSkipped},
-        {"n_array_double_comma.json", LenientRule::CommasSkipped},
-        {"n_array_double_extra_comma.json", LenientRule::CommasSkipped},
-        {"n_array_extra_comma.json", LenientRule::CommasSkipped},
-        {"n_array_inner_array_no_comma.json", LenientRule::CommasSkipped},
-        {"n_array_just_comma.json", LenientRule::CommasSkipped},
-        {"n_array_missing_value.json", LenientRule::CommasSkipped},
-        {"n_array_number_and_comma.json", LenientRule::CommasSkipped},
-        {"n_array_number_and_several_commas.json", LenientRule::CommasSkipped},
-        {"n_number_1_000.json", LenientRule::CommasSkipped}, // "1" and "000.0"
+        {"n_array_1_true_without_comma.json", CommasSkipped},
+        {"n_array_comma_and_number.json", CommasSkipped},
+        {"n_array_double_comma.json", CommasSkipped},
+        {"n_array_double_extra_comma.json", CommasSkipped},
+        {"n_array_extra_comma.json", CommasSkipped},
+        {"n_array_inner_array_no_comma.json", CommasSkipped},
+        {"n_array_just_comma.json", CommasSkipped},
+        {"n_array_missing_value.json", CommasSkipped},
+        {"n_array_number_and_comma.json", CommasSkipped},
+        {"n_array_number_and_several_commas.json", CommasSkipped},
+        {"n_number_1_000.json", CommasSkipped}, // "1" and "000.0"
         // The invalid byte in the key reads as U+FFFD; the trailing comma is skipped.
-        {"n_object_lone_continuation_byte_in_key_and_trailing_comma.json",
-         LenientRule::CommasSkipped},
-        {"n_object_several_trailing_commas.json", LenientRule::CommasSkipped},
-        {"n_object_trailing_comma.json", LenientRule::CommasSkipped},
-        {"n_object_two_commas_in_a_row.json", LenientRule::CommasSkipped},
+        {"n_object_lone_continuation_byte_in_key_and_trailing_comma.json", CommasSkipped},
+        {"n_object_several_trailing_commas.json", CommasSkipped},
+        {"n_object_trailing_comma.json", CommasSkipped},
+        {"n_object_two_commas_in_a_row.json", CommasSkipped},
 
-        {"n_array_comma_after_close.json", LenientRule::TrailingTextIgnored},
-        {"n_array_extra_close.json", LenientRule::TrailingTextIgnored},
-        {"n_multidigit_number_then_00.json", LenientRule::TrailingTextIgnored},
-        {"n_object_trailing_comment.json", LenientRule::TrailingTextIgnored},
-        {"n_object_trailing_comment_open.json", LenientRule::TrailingTextIgnored},
-        {"n_object_trailing_comment_slash_open.json", LenientRule::TrailingTextIgnored},
-        {"n_object_trailing_comment_slash_open_incomplete.json", LenientRule::TrailingTextIgnored},
-        {"n_object_with_trailing_garbage.json", LenientRule::TrailingTextIgnored},
-        {"n_string_with_trailing_garbage.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_array_trailing_garbage.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_array_with_extra_array_close.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_close_unopened_array.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_double_array.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_number_with_trailing_garbage.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_object_followed_by_closing_object.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_object_with_trailing_garbage.json", LenientRule::TrailingTextIgnored},
-        {"n_structure_trailing_#.json", LenientRule::TrailingTextIgnored},
+        {"n_array_comma_after_close.json", TrailingTextIgnored},
+        {"n_array_extra_close.json", TrailingTextIgnored},
+        {"n_multidigit_number_then_00.json", TrailingTextIgnored},
+        {"n_object_trailing_comment.json", TrailingTextIgnored},
+        {"n_object_trailing_comment_open.json", TrailingTextIgnored},
+        {"n_object_trailing_comment_slash_open.json", TrailingTextIgnored},
+        {"n_object_trailing_comment_slash_open_incomplete.json", TrailingTextIgnored},
+        {"n_object_with_trailing_garbage.json", TrailingTextIgnored},
+        {"n_string_with_trailing_garbage.json", TrailingTextIgnored},
+        {"n_structure_array_trailing_garbage.json", TrailingTextIgnored},
+        {"n_structure_array_with_extra_array_close.json", TrailingTextIgnored},
+        {"n_structure_close_unopened_array.json", TrailingTextIgnored},
+        {"n_structure_double_array.json", TrailingTextIgnored},
+        {"n_structure_number_with_trailing_garbage.json", TrailingTextIgnored},
+        {"n_structure_object_followed_by_closing_object.json", TrailingTextIgnored},
+        {"n_structure_object_with_trailing_garbage.json", TrailingTextIgnored},
+        {"n_structure_trailing_#.json", TrailingTextIgnored},
 
-        {"n_number_-1.0..json", LenientRule::PointMakesDouble},
-        {"n_number_-2..json", LenientRule::PointMakesDouble},
-        {"n_number_0.1.2.json", LenientRule::PointMakesDouble},
-        {"n_number_0.3e+.json", LenientRule::PointMakesDouble},
-        {"n_number_0.3e.json", LenientRule::PointMakesDouble},
-        {"n_number_0.e1.json", LenientRule::PointMakesDouble},
-        {"n_number_1.0e+.json", LenientRule::PointMakesDouble},
-        {"n_number_1.0e-.json", LenientRule::PointMakesDouble},
-        {"n_number_1.0e.json", LenientRule::PointMakesDouble},
-        {"n_number_2.e+3.json", LenientRule::PointMakesDouble},
-        {"n_number_2.e-3.json", LenientRule::PointMakesDouble},
-        {"n_number_2.e3.json", LenientRule::PointMakesDouble},
-        {"n_number_9.e+.json", LenientRule::PointMakesDouble},
-        {"n_number_neg_real_without_int_part.json", LenientRule::PointMakesDouble},
-        {"n_number_real_without_fractional_part.json", LenientRule::PointMakesDouble},
+        {"n_number_-1.0..json", PointMakesDouble},
+        {"n_number_-2..json", PointMakesDouble},
+        {"n_number_0.1.2.json", PointMakesDouble},
+        {"n_number_0.3e+.json", PointMakesDouble},
+        {"n_number_0.3e.json", PointMakesDouble},
+        {"n_number_0.e1.json", PointMakesDouble},
+        {"n_number_1.0e+.json", PointMakesDouble},
+        {"n_number_1.0e-.json", PointMakesDouble},
+        {"n_number_1.0e.json", PointMakesDouble},
+        {"n_number_2.e+3.json", PointMakesDouble},
+        {"n_number_2.e-3.json", PointMakesDouble},
+        {"n_number_2.e3.json", PointMakesDouble},
+        {"n_number_9.e+.json", PointMakesDouble},
+        {"n_number_neg_real_without_int_part.json", PointMakesDouble},
+        {"n_number_real_without_fractional_part.json", PointMakesDouble},
 
-        {"n_array_just_minus.json", LenientRule::RunStaysText},
-        {"n_number_0_capital_E+.json", LenientRule::RunStaysText},
-        {"n_number_0_capital_E.json", LenientRule::RunStaysText},
-        {"n_number_0e+.json", LenientRule::RunStaysText},
-        {"n_number_0e.json", LenientRule::RunStaysText},
-        {"n_number_1eE2.json", LenientRule::RunStaysText},
-        {"n_number_expression.json", LenientRule::RunStaysText},
-        {"n_number_invalid+-.json", LenientRule::RunStaysText},
-        {"n_number_minus_space_1.json", LenientRule::RunStaysText}, // "-", then 1 without a comma
+        {"n_array_just_minus.json", RunStaysText},
+        {"n_number_0_capital_E+.json", RunStaysText},
+        {"n_number_0_capital_E.json", RunStaysText},
+        {"n_number_0e+.json", RunStaysText},
+        {"n_number_0e.json", RunStaysText},
+        {"n_number_1eE2.json", RunStaysText},
+        {"n_number_expression.json", RunStaysText},
+        {"n_number_invalid+-.json", RunStaysText},
+        {"n_number_minus_space_1.json", RunStaysText}, // "-", then 1 without a comma
 
-        {"n_number_-01.json", LenientRule::LeadingZeros},
-        {"n_number_neg_int_starting_with_zero.json", LenientRule::LeadingZeros},
-        {"n_number_with_leading_zero.json", LenientRule::LeadingZeros},
+        {"n_number_-01.json", LeadingZeros},
+        {"n_number_neg_int_starting_with_zero.json", LeadingZeros},
+        {"n_number_with_leading_zero.json", LeadingZeros},
 
-        {"n_string_unescaped_newline.json", LenientRule::ControlCharsTaken},
-        {"n_string_unescaped_tab.json", LenientRule::ControlCharsTaken},
+        {"n_string_unescaped_newline.json", ControlCharsTaken},
+        {"n_string_unescaped_tab.json", ControlCharsTaken},
 
-        {"n_string_escape_x.json", LenientRule::UnknownEscapeDropped},
-        {"n_string_escaped_ctrl_char_tab.json", LenientRule::UnknownEscapeDropped},
-        {"n_string_escaped_emoji.json", LenientRule::UnknownEscapeDropped},
-        {"n_string_incomplete_surrogate_escape_invalid.json", LenientRule::UnknownEscapeDropped},
-        {"n_string_invalid_backslash_esc.json", LenientRule::UnknownEscapeDropped},
-        {"n_string_invalid_utf8_after_escape.json", LenientRule::UnknownEscapeDropped},
-        {"n_string_unicode_CapitalU.json", LenientRule::UnknownEscapeDropped},
+        {"n_string_escape_x.json", UnknownEscapeDropped},
+        {"n_string_escaped_ctrl_char_tab.json", UnknownEscapeDropped},
+        {"n_string_escaped_emoji.json", UnknownEscapeDropped},
+        {"n_string_incomplete_surrogate_escape_invalid.json", UnknownEscapeDropped},
+        {"n_string_invalid_backslash_esc.json", UnknownEscapeDropped},
+        {"n_string_invalid_utf8_after_escape.json", UnknownEscapeDropped},
+        {"n_string_unicode_CapitalU.json", UnknownEscapeDropped},
 
-        {"n_string_invalid_unicode_escape.json", LenientRule::NonHexEscapeIsZero},
+        {"n_string_invalid_unicode_escape.json", NonHexEscapeIsZero},
 };
 
 QString conformanceDir()
@@ -163,7 +161,11 @@ QString conformanceDir()
     return QStringLiteral(KMV7_TESTDATA_DIR "/JSONTestSuite/test_parsing");
 }
 
+enum class Outcome { Decodes, Fails, Either };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Outcome)
 
 class tst_JsonCodec : public QObject
 {
@@ -466,39 +468,37 @@ void tst_JsonCodec::deepCopy()
 void tst_JsonCodec::conformanceSuite_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("rule");
 
-    QHash<QString, LenientRule> lenient;
+    QHash<QString, QString> lenient;
     for (const LenientFile &file : acceptedInvalidFiles)
-        lenient.insert(QString::fromLatin1(file.name), file.rule);
+        lenient.insert(QString::fromLatin1(file.name), QString::fromLatin1(file.rule));
 
     const QDir dir(conformanceDir());
     const QStringList names = dir.entryList({"*.json"}, QDir::Files, QDir::Name);
     QVERIFY(names.size() > 300);
-    int invalidAccepted = 0;
+    int listedFound = 0;
     for (const QString &name : names) {
-        bool accepted = true;
-        if (name.startsWith("n_")) {
-            accepted = lenient.contains(name);
-            invalidAccepted += accepted ? 1 : 0;
-        } else if (name.startsWith("i_")) {
-            continue;
+        Outcome outcome = Outcome::Either; // i_: only read without crash or hang
+        QString rule = lenient.value(name);
+        if (name.startsWith("y_")) {
+            outcome = Outcome::Decodes;
+        } else if (name.startsWith("n_")) {
+            outcome = rule.isEmpty() ? Outcome::Fails : Outcome::Decodes;
+            listedFound += rule.isEmpty() ? 0 : 1;
         }
-        QTest::newRow(qPrintable(name)) << dir.filePath(name) << accepted;
+        QTest::newRow(qPrintable(name)) << dir.filePath(name) << outcome << rule;
     }
     // Every listed file exists, so a renamed file cannot drop out of the table unnoticed.
-    QCOMPARE(invalidAccepted, lenient.size());
-
-    // Implementation-defined texts: only that they are read without crash or hang, and that a
-    // failure gives the failure value of its kind.
-    for (const QString &name : dir.entryList({"i_*.json"}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << dir.filePath(name) << false;
+    QCOMPARE(listedFound, lenient.size());
 }
 
 void tst_JsonCodec::conformanceSuite()
 {
     QFETCH(QString, path);
-    QFETCH(bool, accepted);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, rule);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -508,9 +508,10 @@ void tst_JsonCodec::conformanceSuite()
 
     bool ok = false;
     const QVariant value = JsonDecode(text, ok);
-    const bool implementationDefined = QFileInfo(path).fileName().startsWith("i_");
-    if (!implementationDefined)
-        QCOMPARE(ok, accepted);
+    if (outcome == Outcome::Fails)
+        QVERIFY2(!ok, "accepted, but listed under no reading rule");
+    if (outcome == Outcome::Decodes)
+        QVERIFY2(ok, qPrintable(rule.isEmpty() ? QStringLiteral("refused") : "refused: " + rule));
 
     if (!ok) {
         const QString kind = describe(value);
