@@ -291,7 +291,9 @@ void tst_WriteBack::replayedSettingsFileSendsNothing()
                                 QStringLiteral(R"(timeslots=*&_bypass=[{"ed":20260102,"en":1,)"
                                                R"("et":120000,"name":"x","sd":20260101,)"
                                                R"("st":80000,"ye":0}])"),
-                                QStringLiteral(R"(cfg=*&timezone={"std_name":"UTC","use_dst":0})")})
+                                QStringLiteral(R"(cfg=*&timezone={"std_name":"UTC","use_dst":0,)")
+                                        + QStringLiteral(R"("gm_time":%1})")
+                                                  .arg(QDateTime::currentSecsSinceEpoch())})
         feed(source, line);
 
     cKMV7_Settings model;
@@ -322,7 +324,8 @@ void tst_WriteBack::wrongKindReplyIsAJsonError_data()
                                         << "UpdateTimeSlotsSlots";
     QTest::newRow("bypass: true") << "timeslots=*&_bypass=true" << "UpdateTimeSlotsBypass";
     QTest::newRow("system: array") << "system=*&device=[]" << "UpdateSystem";
-    QTest::newRow("time zone: number") << "cfg=*&timezone=1" << "UpdateCfgTimeZone";
+    // The time-zone parser logs under its setter's name.
+    QTest::newRow("time zone: number") << "cfg=*&timezone=1" << "setTimeZone";
 }
 
 void tst_WriteBack::wrongKindReplyIsAJsonError()
