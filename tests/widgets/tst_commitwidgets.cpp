@@ -97,11 +97,6 @@ QVariantList commitArgs(Kind kind, QVariant value)
     }
 }
 
-QList<int> intList(std::initializer_list<int> values)
-{
-    return QList<int>(values);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
@@ -144,11 +139,11 @@ void tst_CommitWidgets::commit_data()
         const char *name;
         QVariant start, stepped, written;
     } const kinds[] = {
-        {SpinBox, "st_spinbox", 0, 1, 7},
-        {DoubleSpinBox, "st_doublespinbox", 0.0, 1.0, 2.5},
-        {SlotSpinBox, "TimeSlotSpinBox", 0, 1, 7},
-        {SlotTimeEdit, "TimeSlotTimeEdit", 0, 100, 123000},
-        {BypassTimeEdit, "cBypassTimeEdit", 0, 100, 123000},
+            {SpinBox, "st_spinbox", 0, 1, 7},
+            {DoubleSpinBox, "st_doublespinbox", 0.0, 1.0, 2.5},
+            {SlotSpinBox, "TimeSlotSpinBox", 0, 1, 7},
+            {SlotTimeEdit, "TimeSlotTimeEdit", 0, 100, 123000},
+            {BypassTimeEdit, "cBypassTimeEdit", 0, 100, 123000},
     };
     for (const auto &k : kinds) {
         auto row = [&](const char *what, const char *before, const char *gesture,
@@ -211,13 +206,14 @@ void tst_CommitWidgets::setMaxLimit_data()
     QTest::addColumn<int>("expectShown");
     QTest::addColumn<QList<int>>("expectCommits");
 
-    QTest::newRow("limit below the value commits the limit") << 25 << 20 << -1 << 20 << intList({20});
-    QTest::newRow("limit above the value") << 10 << 20 << -1 << 10 << intList({});
-    QTest::newRow("limit equal to the value") << 20 << 20 << -1 << 20 << intList({});
-    QTest::newRow("seconds to minutes by the user") << 120 << 60 << -1 << 60 << intList({60});
+    QTest::newRow("limit below the value commits the limit")
+            << 25 << 20 << -1 << 20 << QList<int> {20};
+    QTest::newRow("limit above the value") << 10 << 20 << -1 << 10 << QList<int> {};
+    QTest::newRow("limit equal to the value") << 20 << 20 << -1 << 20 << QList<int> {};
+    QTest::newRow("seconds to minutes by the user") << 120 << 60 << -1 << 60 << QList<int> {60};
     // A device reply (or a restored file) sets the unit and then its own span: the span wins.
-    QTest::newRow("reply: minutes with its span") << 120 << 60 << 30 << 30 << intList({});
-    QTest::newRow("reply: span equal to the limit") << 120 << 60 << 60 << 60 << intList({60});
+    QTest::newRow("reply: minutes with its span") << 120 << 60 << 30 << 30 << QList<int> {};
+    QTest::newRow("reply: span equal to the limit") << 120 << 60 << 60 << 60 << QList<int> {60};
 }
 
 void tst_CommitWidgets::setMaxLimit()
@@ -263,11 +259,12 @@ void tst_CommitWidgets::setReduction_data()
     QTest::addColumn<int>("expectReduction");
     QTest::addColumn<QList<int>>("expectChanged"); // values of ReductionChanged
 
-    QTest::newRow("in range") << 10 << false << 20 << 20 << 20 << intList({20});
-    QTest::newRow("same value") << 10 << false << 10 << 10 << 10 << intList({});
-    QTest::newRow("above the range while at the top") << 30 << false << 40 << 30 << 40 << intList({});
-    QTest::newRow("above the range") << 10 << false << 40 << 30 << 30 << intList({30});
-    QTest::newRow("copying another day") << 10 << true << 20 << 12 << 12 << intList({12});
+    QTest::newRow("in range") << 10 << false << 20 << 20 << 20 << QList<int> {20};
+    QTest::newRow("same value") << 10 << false << 10 << 10 << 10 << QList<int> {};
+    QTest::newRow("above the range while at the top")
+            << 30 << false << 40 << 30 << 40 << QList<int> {};
+    QTest::newRow("above the range") << 10 << false << 40 << 30 << 30 << QList<int> {30};
+    QTest::newRow("copying another day") << 10 << true << 20 << 12 << 12 << QList<int> {12};
 }
 
 void tst_CommitWidgets::setReduction()
@@ -317,13 +314,13 @@ void tst_CommitWidgets::setTimeStamp_data()
     QTest::addColumn<QList<int>>("expectChanged"); // values of TimeStampChanged
 
     QTest::newRow("new time") << 70000 << false << 123045 << QTime(12, 30, 45) << 123045
-                              << intList({123045, 123045});
-    QTest::newRow("time already shown") << 123045 << false << 123045 << QTime(12, 30, 45) << 123045
-                                        << intList({123045});
-    QTest::newRow("no clock time") << 70000 << false << 250000 << QTime(7, 0) << 250000
-                                   << intList({250000});
-    QTest::newRow("copying another day") << 70000 << true << 120000 << QTime(8, 0) << 80000
-                                         << intList({80000, 80000});
+                              << QList<int> {123045, 123045};
+    QTest::newRow("time already shown")
+            << 123045 << false << 123045 << QTime(12, 30, 45) << 123045 << QList<int> {123045};
+    QTest::newRow("no clock time")
+            << 70000 << false << 250000 << QTime(7, 0) << 250000 << QList<int> {250000};
+    QTest::newRow("copying another day")
+            << 70000 << true << 120000 << QTime(8, 0) << 80000 << QList<int> {80000, 80000};
 }
 
 void tst_CommitWidgets::setTimeStamp()
@@ -369,10 +366,11 @@ void tst_CommitWidgets::programWriteOutsideLimits_data()
     QTest::addColumn<QTime>("afterStep");
 
     // The first slot of the form (00:00 to 18:59) given a device day of 20:00/21:00/22:00.
-    QTest::newRow("after the maximum") << QTime(0, 0) << QTime(18, 59) << 200000 << 1 << QTime(0, 0);
+    QTest::newRow("after the maximum")
+            << QTime(0, 0) << QTime(18, 59) << 200000 << 1 << QTime(0, 0);
     // The last slot (19:01 to 23:59:59) given 07:00.
-    QTest::newRow("before the minimum") << QTime(19, 1) << QTime(23, 59, 59) << 70000 << -1
-                                        << QTime(23, 59, 59);
+    QTest::newRow("before the minimum")
+            << QTime(19, 1) << QTime(23, 59, 59) << 70000 << -1 << QTime(23, 59, 59);
 }
 
 void tst_CommitWidgets::programWriteOutsideLimits()
@@ -420,11 +418,10 @@ void tst_CommitWidgets::stepBy_data()
     const int minute = QDateTimeEdit::MinuteSection;
     const int second = QDateTimeEdit::SecondSection;
     QTest::newRow("hour section steps one minute")
-            << false << "HH:mm" << hour << first << last << false << QTime(10, 15) << int(Qt::Key_Up)
-            << QTime(10, 16);
-    QTest::newRow("minute section down")
-            << false << "HH:mm" << minute << first << last << false << QTime(10, 15)
-            << int(Qt::Key_Down) << QTime(10, 14);
+            << false << "HH:mm" << hour << first << last << false << QTime(10, 15)
+            << int(Qt::Key_Up) << QTime(10, 16);
+    QTest::newRow("minute section down") << false << "HH:mm" << minute << first << last << false
+                                         << QTime(10, 15) << int(Qt::Key_Down) << QTime(10, 14);
     QTest::newRow("page up is ten minutes")
             << false << "HH:mm" << minute << first << last << false << QTime(10, 15)
             << int(Qt::Key_PageUp) << QTime(10, 25);
@@ -438,9 +435,8 @@ void tst_CommitWidgets::stepBy_data()
     QTest::newRow("wrapped before the minimum, wrapping on")
             << false << "HH:mm:ss" << minute << QTime(19, 1) << last << true << QTime(23, 59, 30)
             << int(Qt::Key_Up) << last;
-    QTest::newRow("bypass time, hour section")
-            << true << "HH:mm" << hour << first << last << false << QTime(10, 15) << int(Qt::Key_Up)
-            << QTime(10, 16);
+    QTest::newRow("bypass time, hour section") << true << "HH:mm" << hour << first << last << false
+                                               << QTime(10, 15) << int(Qt::Key_Up) << QTime(10, 16);
 }
 
 void tst_CommitWidgets::stepBy()

@@ -60,29 +60,37 @@ void tst_DisplayWidgets::levelDisplay_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("level");
 
-    QTest::newRow("new display") << QStringList() << "color:lime;" << "0" << 0;
-    QTest::newRow("above the initial maximum") << QStringList{"setLevel:190"} << "color:red;" << "190"
-                                               << 190;
-    QTest::newRow("at the maximum") << QStringList{"setMaxLevel:75", "setLevel:75"} << "color:red;"
+    QTest::newRow("new display") << QStringList() << "color:lime;"
+                                 << "0" << 0;
+    QTest::newRow("above the initial maximum") << QStringList {"setLevel:190"} << "color:red;"
+                                               << "190" << 190;
+    QTest::newRow("at the maximum") << QStringList {"setMaxLevel:75", "setLevel:75"} << "color:red;"
                                     << "75" << 75;
-    QTest::newRow("below the maximum") << QStringList{"setMaxLevel:75", "setLevel:74"}
-                                       << "color:lime;" << "74" << 74;
+    QTest::newRow("below the maximum")
+            << QStringList {"setMaxLevel:75", "setLevel:74"} << "color:lime;"
+            << "74" << 74;
     QTest::newRow("maximum switched off")
-            << QStringList{"setLevel:190", "setMaxLevelEnabled:0"} << "color:lime;" << "190" << 190;
-    QTest::newRow("lowest reading") << QStringList{"setLevel:-99"} << "color:lime;" << "-99" << -99;
-    QTest::newRow("no reading") << QStringList{"setLevel:-100"} << "color:lime;" << "--" << -100;
+            << QStringList {"setLevel:190", "setMaxLevelEnabled:0"} << "color:lime;"
+            << "190" << 190;
+    QTest::newRow("lowest reading") << QStringList {"setLevel:-99"} << "color:lime;"
+                                    << "-99" << -99;
+    QTest::newRow("no reading") << QStringList {"setLevel:-100"} << "color:lime;"
+                                << "--" << -100;
     QTest::newRow("limiter mode 0")
-            << QStringList{"setLevel:190", "setMaxLevelCurrentIndex:0"} << "color:lime;" << "190"
-            << 190;
-    QTest::newRow("limiter mode 2") << QStringList{"setMaxLevelCurrentIndex:0", "setLevel:190",
-                                                   "setMaxLevelCurrentIndex:2"}
-                                    << "color:red;" << "190" << 190;
-    QTest::newRow("inactive") << QStringList{"setInactive:1", "setLevel:75"} << "color:black;" << "0"
-                              << 75;
-    QTest::newRow("active again") << QStringList{"setInactive:1", "setLevel:75", "setInactive:0"}
-                                  << "color:lime;" << "0" << 75;
-    QTest::newRow("active, next level") << QStringList{"setInactive:1", "setInactive:0", "setLevel:190"}
-                                        << "color:red;" << "190" << 190;
+            << QStringList {"setLevel:190", "setMaxLevelCurrentIndex:0"} << "color:lime;"
+            << "190" << 190;
+    QTest::newRow("limiter mode 2") << QStringList {"setMaxLevelCurrentIndex:0", "setLevel:190",
+                                                    "setMaxLevelCurrentIndex:2"}
+                                    << "color:red;"
+                                    << "190" << 190;
+    QTest::newRow("inactive") << QStringList {"setInactive:1", "setLevel:75"} << "color:black;"
+                              << "0" << 75;
+    QTest::newRow("active again") << QStringList {"setInactive:1", "setLevel:75", "setInactive:0"}
+                                  << "color:lime;"
+                                  << "0" << 75;
+    QTest::newRow("active, next level")
+            << QStringList {"setInactive:1", "setInactive:0", "setLevel:190"} << "color:red;"
+            << "190" << 190;
 }
 
 void tst_DisplayWidgets::levelDisplay()
@@ -168,18 +176,15 @@ void tst_DisplayWidgets::copyChooserItems_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("data");
 
-    QTest::newRow("Wednesday")
-            << 3
-            << QStringList{"None", "Sunday", "Monday", "Tuesday", "Thursday", "Friday", "Saturday"}
-            << QList<int>{-1, 0, 1, 2, 4, 5, 6};
-    QTest::newRow("Sunday")
-            << 0
-            << QStringList{"None", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}
-            << QList<int>{-1, 1, 2, 3, 4, 5, 6};
-    QTest::newRow("no such day") << 7
-                                 << QStringList{"None", "Sunday", "Monday", "Tuesday", "Wednesday",
-                                                "Thursday", "Friday", "Saturday"}
-                                 << QList<int>{-1, 0, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("Wednesday") << 3 << QStringList {"None",     "Sunday", "Monday",  "Tuesday",
+                                                    "Thursday", "Friday", "Saturday"}
+                               << QList<int> {-1, 0, 1, 2, 4, 5, 6};
+    QTest::newRow("Sunday") << 0 << QStringList {"None",     "Monday", "Tuesday", "Wednesday",
+                                                 "Thursday", "Friday", "Saturday"}
+                            << QList<int> {-1, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("no such day") << 7 << QStringList {"None",      "Sunday",   "Monday", "Tuesday",
+                                                      "Wednesday", "Thursday", "Friday", "Saturday"}
+                                 << QList<int> {-1, 0, 1, 2, 3, 4, 5, 6};
 }
 
 void tst_DisplayWidgets::copyChooserItems()
@@ -274,12 +279,12 @@ void tst_DisplayWidgets::menuButtons_data()
     QTest::addColumn<QStringList>("requests");
 
     QTest::newRow("both pages") << false << 2 << 7
-                                << QStringList{"ShowMenuPage(2)", "ShowMenuControlPage(7)"};
-    QTest::newRow("menu page only") << false << 4 << -1 << QStringList{"ShowMenuPage(4)"};
-    QTest::newRow("menu page 0") << false << 0 << -2 << QStringList{"ShowMenuPage(0)"};
-    QTest::newRow("unassigned button") << false << -2 << -2 << QStringList{};
-    QTest::newRow("radio") << true << -2 << 10 << QStringList{"ShowMenuControlPage(10)"};
-    QTest::newRow("unassigned radio") << true << -2 << -2 << QStringList{};
+                                << QStringList {"ShowMenuPage(2)", "ShowMenuControlPage(7)"};
+    QTest::newRow("menu page only") << false << 4 << -1 << QStringList {"ShowMenuPage(4)"};
+    QTest::newRow("menu page 0") << false << 0 << -2 << QStringList {"ShowMenuPage(0)"};
+    QTest::newRow("unassigned button") << false << -2 << -2 << QStringList {};
+    QTest::newRow("radio") << true << -2 << 10 << QStringList {"ShowMenuControlPage(10)"};
+    QTest::newRow("unassigned radio") << true << -2 << -2 << QStringList {};
 }
 
 void tst_DisplayWidgets::menuButtons()

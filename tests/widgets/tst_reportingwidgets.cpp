@@ -48,7 +48,8 @@ void tst_ReportingWidgets::dateEditWrites_data()
     QTest::addColumn<int>("expectReports"); // DateStampChanged(write, row), each time
 
     QTest::newRow("another date") << QDate(2021, 1, 1) << 20201031 << QDate(2020, 10, 31) << 2;
-    QTest::newRow("date already shown") << QDate(2020, 10, 31) << 20201031 << QDate(2020, 10, 31) << 1;
+    QTest::newRow("date already shown")
+            << QDate(2020, 10, 31) << 20201031 << QDate(2020, 10, 31) << 1;
     QTest::newRow("30 February") << QDate(2021, 1, 1) << 20240230 << QDate(2021, 1, 1) << 1;
 }
 
@@ -114,14 +115,16 @@ void tst_ReportingWidgets::dateEditReportsAtOnce()
 void tst_ReportingWidgets::checkBoxes_data()
 {
     QTest::addColumn<bool>("bypass"); // cBypassCheckBox, else checkBoxST
-    QTest::addColumn<int>("index");   // -2: leave the default
+    QTest::addColumn<int>("index"); // -2: leave the default
     QTest::addColumn<QVariantList>("reports");
 
-    QTest::newRow("bypass row 3") << true << 3 << QVariantList{QVariantList{2, 3}, QVariantList{0, 3}};
-    QTest::newRow("bypass without a row") << true << -2 << QVariantList{};
-    QTest::newRow("graph curve 5") << false << 5 << QVariantList{QVariantList{2, 5}, QVariantList{0, 5}};
-    QTest::newRow("graph, default curve 0") << false << -2
-                                            << QVariantList{QVariantList{2, 0}, QVariantList{0, 0}};
+    QTest::newRow("bypass row 3") << true << 3
+                                  << QVariantList {QVariantList {2, 3}, QVariantList {0, 3}};
+    QTest::newRow("bypass without a row") << true << -2 << QVariantList {};
+    QTest::newRow("graph curve 5")
+            << false << 5 << QVariantList {QVariantList {2, 5}, QVariantList {0, 5}};
+    QTest::newRow("graph, default curve 0")
+            << false << -2 << QVariantList {QVariantList {2, 0}, QVariantList {0, 0}};
 }
 
 void tst_ReportingWidgets::checkBoxes()
@@ -137,9 +140,10 @@ void tst_ReportingWidgets::checkBoxes()
         box.reset(new checkBoxST);
     if (index != -2)
         QVERIFY(box->setProperty("Index", index));
-    const char *signal = bypass ? SIGNAL(stateChangedBypass(int, int))
-                                : SIGNAL(GraphVisibleChanged(int, int));
+    const char *signal =
+            bypass ? SIGNAL(stateChangedBypass(int, int)) : SIGNAL(GraphVisibleChanged(int, int));
     QSignalSpy spy(box.get(), signal);
+    QVERIFY(spy.isValid());
     if (reports.isEmpty()) {
         for (int i = 0; i < 2; ++i)
             QTest::ignoreMessage(QtDebugMsg, "cBypassCheckBox -> error: index not initialised");
@@ -183,10 +187,14 @@ void tst_ReportingWidgets::bypassNameRefusesSeparators_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("typed") << false << "Fair=1&&x" << "Fair1x";
-    QTest::newRow("pasted with =") << true << "a=b" << "Day ";
-    QTest::newRow("pasted with &") << true << "a&&b" << "Day ";
-    QTest::newRow("pasted, clean") << true << "off" << "Day off";
+    QTest::newRow("typed") << false << "Fair=1&&x"
+                           << "Fair1x";
+    QTest::newRow("pasted with =") << true << "a=b"
+                                   << "Day ";
+    QTest::newRow("pasted with &") << true << "a&&b"
+                                   << "Day ";
+    QTest::newRow("pasted, clean") << true << "off"
+                                   << "Day off";
 }
 
 void tst_ReportingWidgets::bypassNameRefusesSeparators()
@@ -212,11 +220,16 @@ void tst_ReportingWidgets::tcpSetAddress_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("padded") << "192.168.1.10" << "192.168.001.010";
-    QTest::newRow("short groups") << "10.0.0.1" << "010.000.000.001";
-    QTest::newRow("three groups") << "192.168.1" << "000.000.000.000";
-    QTest::newRow("five groups") << "192.168.1.10.5" << "000.000.000.000";
-    QTest::newRow("empty") << "" << "000.000.000.000";
+    QTest::newRow("padded") << "192.168.1.10"
+                            << "192.168.001.010";
+    QTest::newRow("short groups") << "10.0.0.1"
+                                  << "010.000.000.001";
+    QTest::newRow("three groups") << "192.168.1"
+                                  << "000.000.000.000";
+    QTest::newRow("five groups") << "192.168.1.10.5"
+                                 << "000.000.000.000";
+    QTest::newRow("empty") << ""
+                           << "000.000.000.000";
 }
 
 void tst_ReportingWidgets::tcpSetAddress()
@@ -238,12 +251,24 @@ void tst_ReportingWidgets::tcpCommit_data()
     QTest::addColumn<QString>("committed");
     QTest::addColumn<QString>("shownAfter");
 
-    QTest::newRow("untouched") << "" << "10.0.0.1" << "010.000.000.001";
-    QTest::newRow("typed in full") << "192.168.1.10" << "192.168.1.10" << "192.168.001.010";
-    QTest::newRow("typed padded") << "192168001010" << "192.168.1.10" << "192.168.001.010";
-    QTest::newRow("incomplete") << "192.168.1" << "" << "010.000.000.001";
-    QTest::newRow("octet above 255") << "192.168.1.256" << "" << "010.000.000.001";
-    QTest::newRow("out of range first") << "300.1.1.1" << "" << "010.000.000.001";
+    QTest::newRow("untouched") << ""
+                               << "10.0.0.1"
+                               << "010.000.000.001";
+    QTest::newRow("typed in full") << "192.168.1.10"
+                                   << "192.168.1.10"
+                                   << "192.168.001.010";
+    QTest::newRow("typed padded") << "192168001010"
+                                  << "192.168.1.10"
+                                  << "192.168.001.010";
+    QTest::newRow("incomplete") << "192.168.1"
+                                << ""
+                                << "010.000.000.001";
+    QTest::newRow("octet above 255") << "192.168.1.256"
+                                     << ""
+                                     << "010.000.000.001";
+    QTest::newRow("out of range first") << "300.1.1.1"
+                                        << ""
+                                        << "010.000.000.001";
 }
 
 void tst_ReportingWidgets::tcpCommit()

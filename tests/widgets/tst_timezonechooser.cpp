@@ -57,8 +57,7 @@ tst_TimeZoneChooser::Fixture::Fixture()
     , order(combo)
     , zones(combo, SIGNAL(TimeZoneChanged(typeTimeZone)))
     , hasDst(combo, SIGNAL(HasDstChanged(bool)))
-{
-}
+{ }
 
 void tst_TimeZoneChooser::initTestCase()
 {
@@ -80,6 +79,7 @@ void tst_TimeZoneChooser::list()
 void tst_TimeZoneChooser::userChoice()
 {
     Fixture f;
+    QVERIFY(f.zones.isValid() && f.hasDst.isValid());
     QCOMPARE(f.zones.count(), 0); // silent before the first choice
 
     chooseInPopup(f.combo, 5);
@@ -146,10 +146,10 @@ void tst_TimeZoneChooser::useDst_data()
     QTest::addColumn<QList<int>>("reports"); // TimeZoneChanged count after each state
 
     QTest::newRow("checked, again, unchecked")
-            << true << QList<int>{2, 2, 0} << QList<int>{1, 1, 2};
+            << true << QList<int> {2, 2, 0} << QList<int> {1, 1, 2};
     QTest::newRow("partly checked counts as unchecked")
-            << true << QList<int>{2, 1} << QList<int>{1, 2};
-    QTest::newRow("before any choice") << false << QList<int>{2, 0} << QList<int>{0, 0};
+            << true << QList<int> {2, 1} << QList<int> {1, 2};
+    QTest::newRow("before any choice") << false << QList<int> {2, 0} << QList<int> {0, 0};
 }
 
 void tst_TimeZoneChooser::useDst()

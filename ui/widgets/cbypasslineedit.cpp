@@ -10,8 +10,8 @@ cBypassLineEdit::cBypassLineEdit(QWidget *parent)
 {
     // "=" and "&" separate keys and items of the device line; a name holding one would make
     // the whole bypass calendar unreadable for the device and for us.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^=&]*")),
-                                                 this));
+    setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^=&]*")), this));
     installEventFilter(this);
 }
 
@@ -19,7 +19,8 @@ bool cBypassLineEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this)
         return QLineEdit::eventFilter(watched, event);
-    switch (CommitFilter::commitOf(event, mDebug, "cBypassLineEdit::eventFilter -> Mouse release event",
+    switch (CommitFilter::commitOf(event, mDebug,
+                                   "cBypassLineEdit::eventFilter -> Mouse release event",
                                    "cBypassLineEdit::eventFilter -> lost focus event")) {
     case CommitFilter::Commit::Release:
         emit MouseUpEvent(text(), mIndex);

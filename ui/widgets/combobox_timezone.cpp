@@ -12,7 +12,6 @@ const char *yesNo(bool value)
 combobox_timezone::combobox_timezone(QWidget *parent)
     : QComboBox(parent)
 {
-    clear();
     for (int i = 0; i < mTimeZones.zoneCount(); ++i)
         addItem(QString::fromUtf8(mTimeZones.zoneAt(unsigned(i))->display_name), i);
     // Connected after filling: the list itself reports nothing.

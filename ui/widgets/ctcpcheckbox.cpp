@@ -2,8 +2,7 @@
 
 cTcpCheckBox::cTcpCheckBox(QWidget *parent)
     : QCheckBox(parent)
-{
-}
+{ }
 
 void cTcpCheckBox::setDhcpEnabled(int value)
 {

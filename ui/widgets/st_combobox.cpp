@@ -7,10 +7,10 @@
 namespace {
 // Day numbers of the time-slot table: 0 is Sunday.
 const char *const DayNames[] = {
-    QT_TRANSLATE_NOOP("st_combobox", "Sunday"),   QT_TRANSLATE_NOOP("st_combobox", "Monday"),
-    QT_TRANSLATE_NOOP("st_combobox", "Tuesday"),  QT_TRANSLATE_NOOP("st_combobox", "Wednesday"),
-    QT_TRANSLATE_NOOP("st_combobox", "Thursday"), QT_TRANSLATE_NOOP("st_combobox", "Friday"),
-    QT_TRANSLATE_NOOP("st_combobox", "Saturday"),
+        QT_TRANSLATE_NOOP("st_combobox", "Sunday"),   QT_TRANSLATE_NOOP("st_combobox", "Monday"),
+        QT_TRANSLATE_NOOP("st_combobox", "Tuesday"),  QT_TRANSLATE_NOOP("st_combobox", "Wednesday"),
+        QT_TRANSLATE_NOOP("st_combobox", "Thursday"), QT_TRANSLATE_NOOP("st_combobox", "Friday"),
+        QT_TRANSLATE_NOOP("st_combobox", "Saturday"),
 };
 constexpr int DayCount = int(sizeof(DayNames) / sizeof(DayNames[0]));
 } // namespace
@@ -53,7 +53,8 @@ void st_combobox::reemitValueChanged(QString NewValue)
     mCopyIndex = currentData().toInt();
     if (mDebug) {
         qDebug().noquote() << QStringLiteral("st_combobox:: new day  : ") + NewValue;
-        qDebug().noquote() << QStringLiteral("st_combobox:: new index: ") + QString::number(mCopyIndex);
+        qDebug().noquote() << QStringLiteral("st_combobox:: new index: ")
+                        + QString::number(mCopyIndex);
     }
     // The time-slot page must switch the day's widgets before the model records the choice.
     emit CloneChanged(mDay, mCopyIndex);

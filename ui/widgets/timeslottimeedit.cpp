@@ -22,8 +22,8 @@ void TimeSlotTimeEdit::setTimeStamp(int v)
     mTimeStamp = v;
     const QTime time = StampCodec::timeFromStamp(mCloneState ? mCloneValue : v);
     if (time.isValid()) {
-        // Set through the range, a time outside it would wrap to the other end and the next
-        // commit would send that to the device.
+        // Left to the range, a time outside it would turn into the range's other end, and the
+        // next commit would send that to the device.
         if (time < minimumTime())
             setMinTimeStamp(StampCodec::stampFromTime(time));
         if (time > maximumTime())
