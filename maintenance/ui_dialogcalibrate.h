@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogstylesheet.h"
+#include "dialogstyle.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -29,7 +29,7 @@ public:
         if (DialogCalibrate->objectName().isEmpty())
             DialogCalibrate->setObjectName(QStringLiteral("DialogCalibrate"));
         DialogCalibrate->resize(447, 117);
-        DialogCalibrate->setStyleSheet(QString::fromLatin1(DialogStyle::StyleSheet));
+        DialogCalibrate->setStyleSheet(DialogStyle::styleSheet());
 
         verticalLayout = new QVBoxLayout(DialogCalibrate);
         verticalLayout->setObjectName(QStringLiteral("verticalLayout"));

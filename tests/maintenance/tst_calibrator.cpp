@@ -1,7 +1,7 @@
 // The microphone calibrator, stepped tick by tick, and its dialog.
 #include "ccalibrator.h"
 #include "dialogcalibrate.h"
-#include "dialogstylesheet.h"
+#include "dialogstyle.h"
 #include "logcapture.h"
 
 #include <QLabel>
@@ -221,7 +221,7 @@ void tst_Calibrator::dialogFollowsTheCalibration()
 
     QCOMPARE(dialog.objectName(), QStringLiteral("DialogCalibrate"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Microphone calibration"));
-    QCOMPARE(dialog.styleSheet(), QString::fromLatin1(DialogStyle::StyleSheet));
+    QCOMPARE(dialog.styleSheet(), DialogStyle::styleSheet());
     QCOMPARE(dialog.size(), QSize(447, 117));
     QVERIFY(dialog.isModal());
     QVERIFY(!dialog.isVisible());
