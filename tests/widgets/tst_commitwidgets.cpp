@@ -61,28 +61,6 @@ QAbstractSpinBox *makeField(Kind kind, QByteArray *commitSignal)
     return nullptr;
 }
 
-// A write as the program makes it (device reply, restore).
-void programWrite(Kind kind, QAbstractSpinBox *field)
-{
-    switch (kind) {
-    case SpinBox:
-        static_cast<st_spinbox *>(field)->setValue(7);
-        break;
-    case DoubleSpinBox:
-        static_cast<st_doublespinbox *>(field)->setValue(2.5);
-        break;
-    case SlotSpinBox:
-        static_cast<TimeSlotSpinBox *>(field)->setReduction(7);
-        break;
-    case SlotTimeEdit:
-        static_cast<TimeSlotTimeEdit *>(field)->setTimeStamp(123000);
-        break;
-    case BypassTimeEdit:
-        static_cast<cBypassTimeEdit *>(field)->setTimeStamp(123000);
-        break;
-    }
-}
-
 // The arguments of one commit of `value` by a field of `kind`.
 QVariantList commitArgs(Kind kind, QVariant value)
 {
@@ -130,6 +108,9 @@ void tst_CommitWidgets::commit_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("before"); // "", "step" (one Key_Up) or "write" (program write)
+    // The program's write goes through the property, so through the setter a reply reaches.
+    QTest::addColumn<QByteArray>("writeProperty");
+    QTest::addColumn<QVariant>("written");
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<QVariantList>("commits");
 
@@ -137,13 +118,15 @@ void tst_CommitWidgets::commit_data()
     {
         Kind kind;
         const char *name;
-        QVariant start, stepped, written;
+        QVariant start, stepped;
+        const char *writeProperty;
+        QVariant written;
     } const kinds[] = {
-            {SpinBox, "st_spinbox", 0, 1, 7},
-            {DoubleSpinBox, "st_doublespinbox", 0.0, 1.0, 2.5},
-            {SlotSpinBox, "TimeSlotSpinBox", 0, 1, 7},
-            {SlotTimeEdit, "TimeSlotTimeEdit", 0, 100, 123000},
-            {BypassTimeEdit, "cBypassTimeEdit", 0, 100, 123000},
+            {SpinBox, "st_spinbox", 0, 1, "value", 7},
+            {DoubleSpinBox, "st_doublespinbox", 0.0, 1.0, "value", 2.5},
+            {SlotSpinBox, "TimeSlotSpinBox", 0, 1, "Reduction", 7},
+            {SlotTimeEdit, "TimeSlotTimeEdit", 0, 100, "TimeStamp", 123000},
+            {BypassTimeEdit, "cBypassTimeEdit", 0, 100, "TimeStamp", 123000},
     };
     for (const auto &k : kinds) {
         auto row = [&](const char *what, const char *before, const char *gesture,
@@ -151,7 +134,8 @@ void tst_CommitWidgets::commit_data()
             QVariantList commits;
             for (const QVariant &value : values)
                 commits << QVariant(commitArgs(k.kind, value));
-            QTest::addRow("%s: %s", k.name, what) << k.kind << before << gesture << commits;
+            QTest::addRow("%s: %s", k.name, what) << k.kind << before << QByteArray(k.writeProperty)
+                                                  << k.written << gesture << commits;
         };
         row("untouched, release on the field", "", "release", {k.start});
         row("step, click in its text field", "step", "textClick", {k.stepped});
@@ -166,6 +150,8 @@ void tst_CommitWidgets::commit()
 {
     QFETCH(Kind, kind);
     QFETCH(QString, before);
+    QFETCH(QByteArray, writeProperty);
+    QFETCH(QVariant, written);
     QFETCH(QString, gesture);
     QFETCH(QVariantList, commits);
 
@@ -178,7 +164,7 @@ void tst_CommitWidgets::commit()
     if (before == "step")
         QTest::keyClick(field, Qt::Key_Up);
     else if (before == "write")
-        programWrite(kind, field);
+        QVERIFY(field->setProperty(writeProperty, written));
 
     if (gesture == "release") {
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
