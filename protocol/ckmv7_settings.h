@@ -359,6 +359,11 @@ public:
     bool mMaximumLevelCenabled = false;
 
 private:
+    // Decodes a payload (line feeds removed) that must be JSON of `kind` (QMetaType::QVariantMap
+    // or QVariantList); false for text that does not decode or is of another kind. For the
+    // parsers that do not restore their group from the device copy on a bad reply.
+    static bool decodePayload(const QString &payload, int kind, QVariant &value);
+
     Group<QVariantMap> mLimiter;
     Group<QVariantMap> mCpu;
     // Mic gain: the working index, the last index sent, and the armed flag.
@@ -373,6 +378,18 @@ private:
     Group<QVariantMap> mExternal;
 
     // ---- time slots and bypass calendar ----
+public:
+    // Entries of the time-slot table: start time and reduction of three slots for each of seven
+    // days, then the seven copy-from days. The device may send more; they are kept.
+    static constexpr int TimeSlotDays = 7;
+    static constexpr int TimeSlotsPerDay = 3;
+    static constexpr int TimeSlotTableLength = TimeSlotDays * (2 * TimeSlotsPerDay + 1);
+
+private:
+    void emitTimeSlotTable();
+    void setTimeSlotEntry(const char *setter, bool positionValid, int index, int value);
+    void setBypassKey(const char *setter, int index, const QString &key, const QVariant &value);
+
     Group<QVariantList> mTimeSlots;
     Group<QVariantList> mBypass;
 

@@ -1,104 +1,282 @@
 // Display groups: LCD corners, the two Leq objects and the external display.
 #include "ckmv7_settings.h"
 
+#include "jsoncodec.h"
+
 #include <QDebug>
+
+using JsonCodec::JsonDeepCopy;
+
+namespace {
+
+// LCD corners, in the order of the model's four codes.
+enum Corner { TopLeft, TopRight, BottomLeft, BottomRight, CornerCount };
+
+// The device's corner codes run to 16; 7 to 9 are unused, so the page's selector skips them.
+constexpr uint HighestCornerCode = 16;
+constexpr uint LastDirectCornerCode = 9;
+constexpr int CornerCodeGap = 3;
+constexpr int FirstShiftedCornerIndex = 7;
+
+int cornerIndex(uint code)
+{
+    return code > LastDirectCornerCode ? int(code) - CornerCodeGap : int(code);
+}
+
+quint8 cornerCode(int index)
+{
+    return index < FirstShiftedCornerIndex ? quint8(index & 7)
+                                           : quint8((index + CornerCodeGap) & 31);
+}
+
+const QString MaxKey = QStringLiteral("max");
+const QString FilterKey = QStringLiteral("filter");
+const QString TimeUnitKey = QStringLiteral("timeunit");
+const QString TimeSpanKey = QStringLiteral("timespan");
+
+int filterIndex(const QString &filter)
+{
+    if (filter == QLatin1String("a"))
+        return 0;
+    if (filter == QLatin1String("c"))
+        return 1;
+    return 2;
+}
+
+QString filterText(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("c");
+    case 2:
+        return QStringLiteral("f");
+    default:
+        return QStringLiteral("a");
+    }
+}
+
+// Seconds or minutes; anything but seconds shows as minutes.
+int timeUnitIndex(const QString &unit)
+{
+    return unit == QLatin1String("s") ? 0 : 1;
+}
+
+QString timeUnitText(int index)
+{
+    return index > 0 ? QStringLiteral("m") : QStringLiteral("s");
+}
+
+// The external display's keys and the texts of their selector entries, by index.
+const QString TypeKey = QStringLiteral("type");
+const QString LargeKey = QStringLiteral("large");
+const QString BarKey = QStringLiteral("bar");
+const QString LeftKey = QStringLiteral("small_left");
+const QString RightKey = QStringLiteral("small_right");
+
+const QStringList &externalTexts(const QString &key)
+{
+    static const QStringList Types = {QStringLiteral("Disabled"), QStringLiteral("KMV-R20"),
+                                      QStringLiteral("KMV-R30"), QStringLiteral("KMV-X9")};
+    static const QStringList Values = {QStringLiteral("dB(A)"), QStringLiteral("dB(C)"),
+                                       QStringLiteral("Leq1"), QStringLiteral("Leq2")};
+    static const QStringList Bars = {QStringLiteral("Fast VU"), QStringLiteral("Slow VU"),
+                                     QStringLiteral("Reduction"), QStringLiteral("Leq1"),
+                                     QStringLiteral("Leq2")};
+    if (key == TypeKey)
+        return Types;
+    if (key == BarKey)
+        return Bars;
+    return Values;
+}
+
+// Unknown texts show as the first entry.
+int externalIndex(const QVariantMap &external, const QString &key)
+{
+    return qMax(0, externalTexts(key).indexOf(external.value(key).toString()));
+}
+
+void setExternal(QVariantMap &external, const QString &key, int index)
+{
+    const QStringList &texts = externalTexts(key);
+    external.insert(key, texts.value(index, texts.first()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// LCD corners
 
 void cKMV7_Settings::setLcdTopLeft(int value)
 {
-    Q_UNUSED(value)
+    mLcd.working[TopLeft] = cornerCode(value);
 }
 
 void cKMV7_Settings::setLcdTopRight(int value)
 {
-    Q_UNUSED(value)
+    mLcd.working[TopRight] = cornerCode(value);
 }
 
 void cKMV7_Settings::setLcdBottomLeft(int value)
 {
-    Q_UNUSED(value)
+    mLcd.working[BottomLeft] = cornerCode(value);
 }
 
 void cKMV7_Settings::setLcdBottomRight(int value)
 {
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq1MaxLevel(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq2MaxLevel(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq1Filter(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq2Filter(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq1TimeUnit(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq2TimeUnit(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq1TimeSpan(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeq2TimeSpan(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setType(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLarge(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setBar(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setLeft(int value)
-{
-    Q_UNUSED(value)
-}
-
-void cKMV7_Settings::setRight(int value)
-{
-    Q_UNUSED(value)
+    mLcd.working[BottomRight] = cornerCode(value);
 }
 
 void cKMV7_Settings::UpdateDisplayAll(QString payload)
 {
-    Q_UNUSED(payload)
+    payload.remove(QStringLiteral("0x"));
+    payload.remove(QLatin1Char('\n'));
+    bool ok = false;
+    const uint word = payload.toUInt(&ok, 16);
+    if (!ok) {
+        qDebug() << "cKMV7_Settings::UpdateDisplayAll-> conversion to uint failed";
+        return;
+    }
+
+    for (int corner = 0; corner < CornerCount; ++corner)
+        mLcd.working[corner] = quint8(word >> (8 * corner));
+
+    // A table walked by range: GCC's sanitizer miscompiles indexing an array of member pointers.
+    using CornerSignal = void (cKMV7_Settings::*)(int);
+    static const struct
+    {
+        Corner corner;
+        CornerSignal signal;
+    } Corners[] = {
+            {TopLeft, &cKMV7_Settings::LcdTopLeftChanged},
+            {TopRight, &cKMV7_Settings::LcdTopRightChanged},
+            {BottomLeft, &cKMV7_Settings::LcdBottomLeftChanged},
+            {BottomRight, &cKMV7_Settings::LcdBottomRightChanged},
+    };
+    for (const auto &corner : Corners) {
+        // Codes the page has no entry for are left as the page shows them.
+        const uint code = mLcd.working[corner.corner];
+        if (code <= HighestCornerCode)
+            emit(this->*corner.signal)(cornerIndex(code));
+    }
+    mLcd.device = mLcd.working;
+    mLcd.armed = true;
 }
 
-void cKMV7_Settings::UpdateDisplayExternal(QString payload)
+// ---------------------------------------------------------------------------------------------
+// Leq1 and Leq2
+
+void cKMV7_Settings::setLeq1MaxLevel(int value)
 {
-    Q_UNUSED(payload)
+    mLeq1.working.insert(MaxKey, value);
+}
+
+void cKMV7_Settings::setLeq2MaxLevel(int value)
+{
+    mLeq2.working.insert(MaxKey, value);
+}
+
+void cKMV7_Settings::setLeq1Filter(int value)
+{
+    mLeq1.working.insert(FilterKey, filterText(value));
+}
+
+void cKMV7_Settings::setLeq2Filter(int value)
+{
+    mLeq2.working.insert(FilterKey, filterText(value));
+}
+
+void cKMV7_Settings::setLeq1TimeUnit(int value)
+{
+    mLeq1.working.insert(TimeUnitKey, timeUnitText(value));
+}
+
+void cKMV7_Settings::setLeq2TimeUnit(int value)
+{
+    mLeq2.working.insert(TimeUnitKey, timeUnitText(value));
+}
+
+void cKMV7_Settings::setLeq1TimeSpan(int value)
+{
+    mLeq1.working.insert(TimeSpanKey, value);
+}
+
+void cKMV7_Settings::setLeq2TimeSpan(int value)
+{
+    mLeq2.working.insert(TimeSpanKey, value);
 }
 
 void cKMV7_Settings::UpdateDisplaySettings(QString payload)
 {
-    Q_UNUSED(payload)
+    QVariant value;
+    bool usable = decodePayload(payload, QMetaType::QVariantList, value);
+    // Only the first two elements are read, and they must be objects.
+    const QVariantList objects = value.toList().mid(0, 2);
+    for (const QVariant &object : objects)
+        usable = usable && object.userType() == QMetaType::QVariantMap;
+    if (!usable) {
+        // The working copies stay: an unsaved edit of the page survives a bad reply.
+        qDebug() << "cKMV7_Settings::UpdateDisplaySettings -> json array error";
+        return;
+    }
+    if (objects.size() > 0)
+        mLeq1.working = JsonDeepCopy(objects.at(0)).toMap();
+    if (objects.size() > 1)
+        mLeq2.working = JsonDeepCopy(objects.at(1)).toMap();
+
+    using LeqSignal = void (cKMV7_Settings::*)(int);
+    auto emitLeq = [this](const QVariantMap &leq, LeqSignal max, LeqSignal filter, LeqSignal unit,
+                          LeqSignal span) {
+        emit(this->*max)(leq.value(MaxKey).toInt());
+        emit(this->*filter)(filterIndex(leq.value(FilterKey).toString()));
+        emit(this->*unit)(timeUnitIndex(leq.value(TimeUnitKey).toString()));
+        emit(this->*span)(leq.value(TimeSpanKey).toInt());
+    };
+    emitLeq(mLeq1.working, &cKMV7_Settings::Leq1MaxLevelChanged, &cKMV7_Settings::Leq1FilterChanged,
+            &cKMV7_Settings::Leq1TimeUnitChanged, &cKMV7_Settings::Leq1TimeSpanChanged);
+    emitLeq(mLeq2.working, &cKMV7_Settings::Leq2MaxLevelChanged, &cKMV7_Settings::Leq2FilterChanged,
+            &cKMV7_Settings::Leq2TimeUnitChanged, &cKMV7_Settings::Leq2TimeSpanChanged);
+
+    mLeq1.device = JsonDeepCopy(mLeq1.working).toMap();
+    mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
+    mDisplaySettingsArmed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// External display
+
+void cKMV7_Settings::setType(int value)
+{
+    setExternal(mExternal.working, TypeKey, value);
+}
+
+void cKMV7_Settings::setLarge(int value)
+{
+    setExternal(mExternal.working, LargeKey, value);
+}
+
+void cKMV7_Settings::setBar(int value)
+{
+    setExternal(mExternal.working, BarKey, value);
+}
+
+void cKMV7_Settings::setLeft(int value)
+{
+    setExternal(mExternal.working, LeftKey, value);
+}
+
+void cKMV7_Settings::setRight(int value)
+{
+    setExternal(mExternal.working, RightKey, value);
+}
+
+void cKMV7_Settings::UpdateDisplayExternal(QString payload)
+{
+    if (!decodeReply(mExternal, payload, "UpdateDisplayExternal"))
+        return;
+    emit TypeChanged(externalIndex(mExternal.working, TypeKey));
+    emit LargeChanged(externalIndex(mExternal.working, LargeKey));
+    emit BarChanged(externalIndex(mExternal.working, BarKey));
+    emit LeftChanged(externalIndex(mExternal.working, LeftKey));
+    emit RightChanged(externalIndex(mExternal.working, RightKey));
+    acceptReply(mExternal);
 }

@@ -3,78 +3,226 @@
 
 #include <QDebug>
 
-void cKMV7_Settings::setTimeSlotCorrection(int value, int day, int timeslot)
+namespace {
+
+// The default slots, the same for every day: start time (HHMMSS) and reduction in dB.
+constexpr int DefaultSlots[cKMV7_Settings::TimeSlotsPerDay][2] = {
+        {70000, 0},
+        {190000, 5},
+        {230000, 10},
+};
+constexpr int NoCopyDay = -1;
+
+int slotIndex(int day, int timeslot)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(day)
-    Q_UNUSED(timeslot)
+    return 2 * cKMV7_Settings::TimeSlotsPerDay * day + 2 * timeslot;
+}
+
+int copyIndex(int day)
+{
+    return cKMV7_Settings::TimeSlotDays * 2 * cKMV7_Settings::TimeSlotsPerDay + day;
+}
+
+// A day or slot the table does not have (a widget without its position) must not land on
+// another day's entry.
+bool validSlot(int day, int timeslot)
+{
+    return day >= 0 && day < cKMV7_Settings::TimeSlotDays && timeslot >= 0
+            && timeslot < cKMV7_Settings::TimeSlotsPerDay;
+}
+
+// The row the page adds when the row after the last one is enabled.
+constexpr int NewBypassDate = 20210101;
+constexpr int NewBypassStartTime = 80000;
+constexpr int NewBypassEndTime = 120000;
+
+Qt::CheckState checkState(const QVariant &flag)
+{
+    return flag.toInt() > 0 ? Qt::Checked : Qt::Unchecked;
+}
+
+void logOutOfBound(const char *setter, int index)
+{
+    qDebug().noquote() << QStringLiteral("cKMV7_Settings::%1 -> index out of bound: %2")
+                                  .arg(QLatin1String(setter))
+                                  .arg(index);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Time-slot table
+
+void cKMV7_Settings::emitTimeSlotTable()
+{
+    const QVariantList &table = mTimeSlots.working;
+    for (int day = 0; day < TimeSlotDays; ++day) {
+        for (int slot = 0; slot < TimeSlotsPerDay; ++slot) {
+            const int index = slotIndex(day, slot);
+            emit TimeSlotTimeStampChanged(table.at(index).toInt(), day, slot);
+            emit TimeSlotReductionChanged(table.at(index + 1).toInt(), day, slot);
+        }
+        emit TimeSlotCopyChanged(table.at(copyIndex(day)).toInt(), day);
+    }
+}
+
+void cKMV7_Settings::setTimeSlotEntry(const char *setter, bool positionValid, int index, int value)
+{
+    if (!positionValid || index < 0 || index >= mTimeSlots.working.size()) {
+        logOutOfBound(setter, index);
+        return;
+    }
+    mTimeSlots.working[index] = value;
 }
 
 void cKMV7_Settings::setTimeSlotTimeStamp(int value, int day, int timeslot)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(day)
-    Q_UNUSED(timeslot)
+    setTimeSlotEntry("setTimeSlotTimeStamp", validSlot(day, timeslot), slotIndex(day, timeslot),
+                     value);
+}
+
+void cKMV7_Settings::setTimeSlotCorrection(int value, int day, int timeslot)
+{
+    setTimeSlotEntry("setTimeSlotCorrection", validSlot(day, timeslot),
+                     slotIndex(day, timeslot) + 1, value);
 }
 
 void cKMV7_Settings::setTimeSlotCopy(int value, int day)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(day)
+    setTimeSlotEntry("setTimeSlotCopy", validSlot(day, 0), copyIndex(day), value);
 }
 
 void cKMV7_Settings::RestoreDefaultTimeSlots()
 {
-}
-
-void cKMV7_Settings::setBypassName(QString name, int index)
-{
-    Q_UNUSED(name)
-    Q_UNUSED(index)
-}
-
-void cKMV7_Settings::setBypassEnabled(int value, int index)
-{
-    Q_UNUSED(value)
-    Q_UNUSED(index)
-}
-
-void cKMV7_Settings::setBypassYearly(int value, int index)
-{
-    Q_UNUSED(value)
-    Q_UNUSED(index)
-}
-
-void cKMV7_Settings::setBypassStartDate(int value, int index)
-{
-    Q_UNUSED(value)
-    Q_UNUSED(index)
-}
-
-void cKMV7_Settings::setBypassStartTime(int value, int index)
-{
-    Q_UNUSED(value)
-    Q_UNUSED(index)
-}
-
-void cKMV7_Settings::setBypassEndDate(int value, int index)
-{
-    Q_UNUSED(value)
-    Q_UNUSED(index)
-}
-
-void cKMV7_Settings::setBypassEndTime(int value, int index)
-{
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    // Before the device has reported its table there is nothing to restore into; a table made
+    // up here would be sent along with the next write of another group.
+    if (mTimeSlots.working.size() < TimeSlotTableLength) {
+        qDebug().noquote()
+                << QStringLiteral("cKMV7_Settings::RestoreDefaultTimeSlots -> the time-slot table "
+                                  "holds %1 entries, not %2; defaults not written")
+                           .arg(mTimeSlots.working.size())
+                           .arg(TimeSlotTableLength);
+        return;
+    }
+    for (int day = 0; day < TimeSlotDays; ++day) {
+        for (int slot = 0; slot < TimeSlotsPerDay; ++slot) {
+            mTimeSlots.working[slotIndex(day, slot)] = DefaultSlots[slot][0];
+            mTimeSlots.working[slotIndex(day, slot) + 1] = DefaultSlots[slot][1];
+        }
+        mTimeSlots.working[copyIndex(day)] = NoCopyDay;
+    }
+    emitTimeSlotTable();
 }
 
 void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
 {
-    Q_UNUSED(payload)
+    QVariant value;
+    if (!decodePayload(payload, QMetaType::QVariantList, value)) {
+        qDebug() << "cKMV7_Settings::UpdateTimeSlotsSlots -> json array error";
+        return;
+    }
+    const QVariantList table = value.toList();
+    if (table.size() < TimeSlotTableLength) {
+        qDebug().noquote()
+                << QStringLiteral(
+                           "cKMV7_Settings::UpdateTimeSlotsSlots -> incomplete data received: %1")
+                           .arg(table.size());
+        return;
+    }
+    mTimeSlots.working = table;
+    emitTimeSlotTable();
+    mTimeSlots.device = mTimeSlots.working;
+    mTimeSlots.armed = true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Bypass calendar
 
 void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
 {
-    Q_UNUSED(payload)
+    QVariant value;
+    bool usable = decodePayload(payload, QMetaType::QVariantList, value);
+    const QVariantList rows = value.toList();
+    for (const QVariant &row : rows)
+        usable = usable && row.userType() == QMetaType::QVariantMap;
+    if (!usable) {
+        qDebug() << "cKMV7_Settings::UpdateTimeSlotsBypass -> json array error";
+        return;
+    }
+
+    // An empty list is a calendar without rows; accepting it lets the page add the first one.
+    mBypass.working = rows;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantMap row = rows.at(i).toMap();
+        emit TimeBypassStartTime(row.value(QStringLiteral("st")).toInt(), i);
+        emit TimeBypassEndTime(row.value(QStringLiteral("et")).toInt(), i);
+        emit TimeBypassName(row.value(QStringLiteral("name")).toString(), i);
+        emit TimeBypassEnabled(checkState(row.value(QStringLiteral("en"))), i);
+        emit TimeBypassYearly(checkState(row.value(QStringLiteral("ye"))), i);
+        emit TimeBypassDateStart(row.value(QStringLiteral("sd")).toInt(), i);
+        emit TimeBypassDateEnd(row.value(QStringLiteral("ed")).toInt(), i);
+    }
+    mBypass.device = mBypass.working;
+    mBypass.armed = true;
+}
+
+void cKMV7_Settings::setBypassKey(const char *setter, int index, const QString &key,
+                                  const QVariant &value)
+{
+    if (index < 0 || index >= mBypass.working.size()) {
+        logOutOfBound(setter, index);
+        return;
+    }
+    QVariantMap row = mBypass.working.at(index).toMap();
+    row.insert(key, value);
+    mBypass.working[index] = row;
+}
+
+void cKMV7_Settings::setBypassEnabled(int value, int index)
+{
+    const int rows = mBypass.working.size();
+    if (index == rows) {
+        // Enabling the row after the last one adds it, enabled whatever the value.
+        mBypass.working.append(QVariantMap {
+                {QStringLiteral("en"), 1},
+                {QStringLiteral("name"), tr("new")},
+                {QStringLiteral("sd"), NewBypassDate},
+                {QStringLiteral("st"), NewBypassStartTime},
+                {QStringLiteral("ed"), NewBypassDate},
+                {QStringLiteral("et"), NewBypassEndTime},
+                {QStringLiteral("ye"), 0},
+        });
+        return;
+    }
+    setBypassKey("setBypassEnabled", index, QStringLiteral("en"), value != 0 ? 1 : 0);
+}
+
+void cKMV7_Settings::setBypassName(QString name, int index)
+{
+    setBypassKey("setBypassName", index, QStringLiteral("name"), name);
+}
+
+void cKMV7_Settings::setBypassYearly(int value, int index)
+{
+    setBypassKey("setBypassYearly", index, QStringLiteral("ye"), value != 0 ? 1 : 0);
+}
+
+void cKMV7_Settings::setBypassStartDate(int value, int index)
+{
+    setBypassKey("setBypassStartDate", index, QStringLiteral("sd"), value);
+}
+
+void cKMV7_Settings::setBypassStartTime(int value, int index)
+{
+    setBypassKey("setBypassStartTime", index, QStringLiteral("st"), value);
+}
+
+void cKMV7_Settings::setBypassEndDate(int value, int index)
+{
+    setBypassKey("setBypassEndDate", index, QStringLiteral("ed"), value);
+}
+
+void cKMV7_Settings::setBypassEndTime(int value, int index)
+{
+    setBypassKey("setBypassEndTime", index, QStringLiteral("et"), value);
 }
