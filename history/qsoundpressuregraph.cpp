@@ -228,7 +228,7 @@ void QSoundPressureGraph::GraphVisibleChanged(int NewState, int index)
 {
     if (index < CurveDbA || index >= CurveCount)
         return;
-    mCurveSwitchedOn[index] = NewState == CheckStateChecked;
+    mCurveSwitchedOn[index] = NewState == Qt::Checked;
     graph(index)->setVisible(mCurveSwitchedOn[index]);
     replot();
 }

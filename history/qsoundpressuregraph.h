@@ -39,7 +39,6 @@ public:
     static constexpr int MinutesPerSample = SampleIntervalSeconds / 60;
     static constexpr int SamplesPerDay = MinutesPerDay / MinutesPerSample;
     static constexpr int MaxWheelSteps = 15;
-    static constexpr int CheckStateChecked = 2;
     // A request whose reply has not come this long after it was made counts as lost: the link
     // waits 800 ms for a reply, and the poll line may be ahead of ours in its queue.
     static constexpr int LostReplyAfterMs = 1600;

@@ -2,9 +2,8 @@
 // day chosen while another day's requests are under way gets only its own replies.
 #include <QtTest>
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
+#include "ckmv7_settings.h"
+#include "csimdevice.h"
 #include "logcapture.h"
 #include "qsoundpressuregraph.h"
 
@@ -20,12 +19,6 @@ QString request(int startDate, int endDate, const char *mode)
             .arg(endDate)
             .arg(mode)
             .arg(startDate);
-}
-
-// What a day's curve holds in this test: tells the day and the curve apart.
-int levelOf(int startDate, int curve)
-{
-    return startDate % 100 + 10 * curve;
 }
 
 // The history page's part in the sequence: it sends what the graph asks for and hands every
@@ -58,32 +51,30 @@ private:
     QSoundPressureGraph &mGraph;
 };
 
-// Answers the requests in the order they were sent, as the device does, one call per reply.
-class ScriptedDevice
+// The simulated device answers the page's requests in the order they were sent, one call per
+// reply, and the real settings model turns each answer into the samples the page gets.
+class Device
 {
 public:
-    explicit ScriptedDevice(HistoryPage &page)
+    explicit Device(HistoryPage &page)
         : mPage(page)
-    { }
+    {
+        QObject::connect(&mModel, &cKMV7_Settings::SampleData,
+                         [this](const QList<int> &values) { mPage.onSampleData(values); });
+    }
 
     bool answerNext()
     {
         if (mAnswered >= mPage.sent.size())
             return false;
-        const QString line = mPage.sent.at(mAnswered++);
-        const QString prefix = "logging=*&sample=";
-        if (!line.startsWith(prefix))
-            return false;
-        const QJsonObject query =
-                QJsonDocument::fromJson(line.mid(prefix.size()).toUtf8()).object();
-        const int curve = QStringList(std::begin(Modes), std::end(Modes))
-                                  .indexOf(query.value("mode").toString());
-        const int samples = (query.value("interval").toInt() > 0)
-                ? 24 * 3600 / query.value("interval").toInt()
-                : 0;
-        mPage.onSampleData(
-                QVector<int>(samples, levelOf(query.value("start_date").toInt(), curve)).toList());
-        return true;
+        // The model takes replies only as the links hand them over, through its slot.
+        bool delivered = true;
+        for (const QString &line : mSim.handleMessage(mPage.sent.at(mAnswered++))) {
+            delivered = QMetaObject::invokeMethod(&mModel, "ProcessReceivedMsg",
+                                                  Qt::DirectConnection, Q_ARG(QString, line + "\n"))
+                    && delivered;
+        }
+        return delivered;
     }
 
     void answerAll()
@@ -94,8 +85,33 @@ public:
     // The device got the request but its answer never reaches the graph.
     void loseNext() { ++mAnswered; }
 
+    QDate today() const
+    {
+        return QDateTime::fromSecsSinceEpoch(mSim.deviceLocal(), Qt::UTC).date();
+    }
+
+    // Curve `curve` of `day` as the device keeps it, per minute, read from its answer here.
+    QVector<double> curveOf(const QDate &day, int curve)
+    {
+        QVector<double> minutes(QSoundPressureGraph::MinutesPerDay, 0);
+        const QStringList answer =
+                mSim.handleMessage(request(number(day), number(day.addDays(1)), Modes[curve]));
+        const QString prefix = "logging=*&sample=[";
+        if (answer.size() != 1 || !answer.first().startsWith(prefix))
+            return {};
+        const QString list = answer.first().mid(prefix.size()).chopped(1);
+        const QStringList samples = list.isEmpty() ? QStringList() : list.split(',');
+        for (int minute = 0; minute < minutes.size() && minute / 6 < samples.size(); ++minute)
+            minutes[minute] = samples.at(minute / 6).toInt(nullptr, 16) - 100;
+        return minutes;
+    }
+
+    static int number(const QDate &day) { return day.toString("yyyyMMdd").toInt(); }
+
 private:
     HistoryPage &mPage;
+    cSimDevice mSim;
+    cKMV7_Settings mModel;
     int mAnswered = 0;
 };
 
@@ -116,7 +132,7 @@ private slots:
     void lostReplyDoesNotHoldUpTheNextDay();
 
 private:
-    void verifyDay(QSoundPressureGraph &graph, int startDate);
+    void verifyDay(QSoundPressureGraph &graph, Device &device, const QDate &day);
 };
 
 void tst_HistoryRequests::initTestCase()
@@ -124,14 +140,18 @@ void tst_HistoryRequests::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void tst_HistoryRequests::verifyDay(QSoundPressureGraph &graph, int startDate)
+void tst_HistoryRequests::verifyDay(QSoundPressureGraph &graph, Device &device, const QDate &day)
 {
     for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve) {
+        const QVector<double> expected = device.curveOf(day, curve);
+        QCOMPARE(expected.size(), QSoundPressureGraph::MinutesPerDay);
         QCPGraph *shown = graph.graph(curve);
         QVERIFY2(shown->visible(), Modes[curve]);
         QCOMPARE(shown->dataCount(), QSoundPressureGraph::MinutesPerDay);
-        for (int minute : {0, 719, 1439})
-            QCOMPARE(shown->data()->at(minute)->value, double(levelOf(startDate, curve)));
+        for (int minute = 0; minute < QSoundPressureGraph::MinutesPerDay; ++minute) {
+            QVERIFY2(shown->data()->at(minute)->value == expected.at(minute),
+                     qPrintable(QString("%1 minute %2").arg(Modes[curve]).arg(minute)));
+        }
     }
 }
 
@@ -169,84 +189,93 @@ void tst_HistoryRequests::dayIsRequestedCurveByCurve()
 {
     QSoundPressureGraph graph;
     HistoryPage page(graph);
-    ScriptedDevice device(page);
+    Device device(page);
+    const QDate day = device.today().addDays(-1);
+    const int from = Device::number(day);
+    const int to = Device::number(day.addDays(1));
+    QVERIFY(device.curveOf(day, QSoundPressureGraph::CurveDbA).count(0) == 0);
 
-    page.chooseDay(QDate(2020, 11, 7));
-    QCOMPARE(page.sent.size(), 1);
+    page.chooseDay(day);
     // Each request goes out only once the previous one is answered.
     for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve) {
         QCOMPARE(page.sent.size(), curve + 1);
-        QCOMPARE(page.sent.last(), request(20201107, 20201108, Modes[curve]));
+        QCOMPARE(page.sent.last(), request(from, to, Modes[curve]));
         QVERIFY(!graph.graph(curve)->visible());
         QVERIFY(device.answerNext());
         QVERIFY(graph.graph(curve)->visible());
     }
     QCOMPARE(page.sent.size(), QSoundPressureGraph::CurveCount);
-    verifyDay(graph, 20201107);
+    verifyDay(graph, device, day);
 
     // The sequence is over: a further reply changes nothing and asks for nothing.
     page.onSampleData(QVector<int>(240, 99).toList());
     QCOMPARE(page.sent.size(), QSoundPressureGraph::CurveCount);
-    verifyDay(graph, 20201107);
+    verifyDay(graph, device, day);
 }
 
 void tst_HistoryRequests::dayChangeWhileRequesting_data()
 {
     QTest::addColumn<int>("answeredBefore");
-    QTest::addColumn<int>("daysBetween");
+    QTest::addColumn<int>("daysBack");
 
     QTest::newRow("before the first reply") << 0 << 0;
     QTest::newRow("in the middle") << 4 << 0;
     QTest::newRow("at the last request") << 7 << 0;
     QTest::newRow("after the last reply") << 8 << 0;
-    QTest::newRow("two days in quick succession") << 3 << 1;
+    // The device answers a day it keeps nothing of with an empty list.
+    QTest::newRow("through a day without data") << 3 << 30;
+    QTest::newRow("through a day with data") << 3 << 3;
 }
 
 void tst_HistoryRequests::dayChangeWhileRequesting()
 {
     QFETCH(int, answeredBefore);
-    QFETCH(int, daysBetween);
+    QFETCH(int, daysBack);
 
     QSoundPressureGraph graph;
     HistoryPage page(graph);
-    ScriptedDevice device(page);
+    Device device(page);
+    const QDate first = device.today().addDays(-2);
+    const QDate last = device.today().addDays(-1);
 
-    page.chooseDay(QDate(2020, 11, 7));
+    page.chooseDay(first);
     for (int reply = 0; reply < answeredBefore; ++reply)
         QVERIFY(device.answerNext());
     QStringList expected;
     for (int curve = 0; curve <= qMin(answeredBefore, QSoundPressureGraph::CurveCount - 1); ++curve)
-        expected << request(20201107, 20201108, Modes[curve]);
-    for (int day = 0; day < daysBetween; ++day) {
-        page.chooseDay(QDate(2020, 11, 20 + day));
-        expected << request(20201120 + day, 20201121 + day, "dba");
+        expected << request(Device::number(first), Device::number(first.addDays(1)), Modes[curve]);
+    if (daysBack > 0) {
+        const QDate between = device.today().addDays(-daysBack);
+        page.chooseDay(between);
+        expected << request(Device::number(between), Device::number(between.addDays(1)), "dba");
     }
-    page.chooseDay(QDate(2020, 10, 31));
+    page.chooseDay(last);
     for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve)
-        expected << request(20201031, 20201101, Modes[curve]);
+        expected << request(Device::number(last), Device::number(last.addDays(1)), Modes[curve]);
     // Right after the change, before any reply, the new day shows nothing.
     for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve)
         QVERIFY(!graph.graph(curve)->visible());
 
     device.answerAll();
     QCOMPARE(page.sent, expected);
-    verifyDay(graph, 20201031);
+    verifyDay(graph, device, last);
 }
 
 void tst_HistoryRequests::lostReplyDoesNotHoldUpTheNextDay()
 {
     QSoundPressureGraph graph;
     HistoryPage page(graph);
-    ScriptedDevice device(page);
+    Device device(page);
+    const QDate day = device.today().addDays(-1);
 
-    page.chooseDay(QDate(2020, 11, 7));
+    page.chooseDay(day.addDays(-1));
     device.loseNext();
     QTest::qWait(QSoundPressureGraph::LostReplyAfterMs + 200);
 
-    page.chooseDay(QDate(2020, 10, 31));
+    page.chooseDay(day);
     device.answerAll();
     QCOMPARE(page.sent.size(), 1 + QSoundPressureGraph::CurveCount);
-    verifyDay(graph, 20201031);
+    verifyDay(graph, device, day);
 }
 
 QTEST_MAIN(tst_HistoryRequests)

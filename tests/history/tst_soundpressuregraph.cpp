@@ -162,11 +162,12 @@ void tst_SoundPressureGraph::clearedGraphShowsNoCurve()
     QSet<QRgb> colours;
     for (const char *colour : Colours)
         colours.insert(QColor(colour).rgb());
+    int curvePixels = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            QVERIFY2(!colours.contains(image.pixel(x, y)),
-                     qPrintable(QString("%1,%2").arg(x).arg(y)));
+            curvePixels += colours.contains(image.pixel(x, y)) ? 1 : 0;
     }
+    QCOMPARE(curvePixels, 0);
 }
 
 void tst_SoundPressureGraph::switches_data()
