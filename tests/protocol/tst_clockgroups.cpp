@@ -1,6 +1,7 @@
 // The device clock, the time-zone, network and system groups and the owner list of the settings
 // model: what their replies emit, what their setters write and what is sent.
 #include "ckmv7_settings.h"
+#include "modeldriver.h"
 #include "logcapture.h"
 #include "signalrecorder.h"
 
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 #include <ctime>
+
+using namespace ModelDriver;
 
 namespace {
 
@@ -31,33 +34,6 @@ const QString NetworkReply = QStringLiteral(
 const QString NetworkLine = QStringLiteral(
         R"(usr=*&setup={"dhcp":0,"gw":"192.168.1.1","ip":"192.168.1.10",)"
         R"("mac":"00:11:22:33:44:55","mask":"255.255.255.0"})");
-
-void feed(cKMV7_Settings &model, const QString &line)
-{
-    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
-                                      Q_ARG(QString, line)));
-}
-
-template<typename... Args>
-void call(cKMV7_Settings &model, const char *slot, Args... args)
-{
-    QVERIFY2(QMetaObject::invokeMethod(&model, slot, Qt::DirectConnection, args...), slot);
-}
-
-// Runs the 100 ms check and then the write-back at once, without waiting for the timers.
-void checkAndWrite(cKMV7_Settings &model)
-{
-    call(model, "ProcessTimerExpired");
-    call(model, "SaveTimerExpired");
-}
-
-QStringList sent(const QSignalSpy &spy)
-{
-    QStringList lines;
-    for (const QList<QVariant> &args : spy)
-        lines << args.at(0).toString();
-    return lines;
-}
 
 // Answers every question with `answer` and keeps what was asked.
 struct PromptLog

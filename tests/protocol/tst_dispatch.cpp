@@ -1,27 +1,16 @@
 // How the settings model cuts a received line into items and console lines and what each of them
 // sets off.
 #include "ckmv7_settings.h"
+#include "modeldriver.h"
 #include "logcapture.h"
 #include "signalrecorder.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace ModelDriver;
+
 namespace {
-
-void feed(cKMV7_Settings &model, const QString &line)
-{
-    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
-                                      Q_ARG(QString, line)));
-}
-
-QStringList sent(const QSignalSpy &spy)
-{
-    QStringList lines;
-    for (const QList<QVariant> &args : spy)
-        lines << args.at(0).toString();
-    return lines;
-}
 
 } // namespace
 

@@ -1,10 +1,13 @@
 // The display groups: LCD corner word, the two Leq objects and the external display.
 #include "ckmv7_settings.h"
+#include "modeldriver.h"
 #include "logcapture.h"
 #include "signalrecorder.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace ModelDriver;
 
 namespace {
 
@@ -29,30 +32,6 @@ const QStringList LeqSignals = {
 };
 const QStringList ExternalSignals = {"TypeChanged", "LargeChanged", "BarChanged", "LeftChanged",
                                      "RightChanged"};
-
-void feed(cKMV7_Settings &model, const QString &line)
-{
-    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
-                                      Q_ARG(QString, line)));
-}
-
-void call(cKMV7_Settings &model, const QByteArray &slot, int value)
-{
-    QVERIFY2(QMetaObject::invokeMethod(&model, slot.constData(), Qt::DirectConnection,
-                                       Q_ARG(int, value)),
-             slot.constData());
-}
-
-QStringList writeBack(cKMV7_Settings &model)
-{
-    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
-    QMetaObject::invokeMethod(&model, "ProcessTimerExpired", Qt::DirectConnection);
-    QMetaObject::invokeMethod(&model, "SaveTimerExpired", Qt::DirectConnection);
-    QStringList lines;
-    for (const QList<QVariant> &args : transmit)
-        lines << args.at(0).toString();
-    return lines;
-}
 
 // Records "<signal> <value>" for every emission of the model's one-int signals, in order.
 class IntSignals : public QObject
@@ -186,7 +165,7 @@ void tst_DisplayGroups::cornerSetters()
 
     cKMV7_Settings model;
     feed(model, "display=*&all=0x01010101");
-    call(model, slot, index);
+    callWith(model, slot, index);
     QCOMPARE(writeBack(model), written);
 }
 
@@ -194,7 +173,7 @@ void tst_DisplayGroups::badCornerReplyChangesNothing()
 {
     cKMV7_Settings model;
     feed(model, "display=*&all=0x01010101");
-    call(model, "setLcdTopLeft", 2);
+    callWith(model, "setLcdTopLeft", 2);
 
     IntSignals recorded(model);
     LogCapture log;
@@ -266,7 +245,7 @@ void tst_DisplayGroups::leqReplyElementCount()
     recorded.values.clear();
     feed(model, "display=*&settings=[]");
     QCOMPARE(recorded.values.size(), 8);
-    call(model, "setLeq2TimeSpan", 9);
+    callWith(model, "setLeq2TimeSpan", 9);
     QCOMPARE(writeBack(model),
              QStringList {R"(display=*&settings=[{"max":1},{"max":2,"timespan":9}])"});
 }
@@ -288,7 +267,7 @@ void tst_DisplayGroups::badLeqReplyKeepsTheEdit()
 
     cKMV7_Settings model;
     feed(model, LeqReply);
-    call(model, "setLeq1MaxLevel", 99);
+    callWith(model, "setLeq1MaxLevel", 99);
     SignalRecorder recorder(&model);
     LogCapture log;
     feed(model, "display=*&settings=" + payload);
@@ -342,7 +321,7 @@ void tst_DisplayGroups::leqSetters()
 
     cKMV7_Settings model;
     feed(model, LeqReply);
-    call(model, slot, value);
+    callWith(model, slot, value);
     const bool changed = leq1 != Leq1Written || leq2 != Leq2Written;
     QCOMPARE(writeBack(model),
              changed ? QStringList {"display=*&settings=[" + leq1 + ',' + leq2 + ']'}
@@ -376,7 +355,7 @@ void tst_DisplayGroups::externalReply()
 
     cKMV7_Settings model;
     feed(model, ExternalReply);
-    call(model, "setType", 3);
+    callWith(model, "setType", 3);
     IntSignals recorded(model);
     LogCapture log;
     feed(model, "display=*&external=" + json);
@@ -423,7 +402,7 @@ void tst_DisplayGroups::externalSetters()
     cKMV7_Settings model;
     feed(model, ExternalReply);
     QVERIFY(ExternalWritten.contains(before));
-    call(model, slot, index);
+    callWith(model, slot, index);
     QCOMPARE(writeBack(model), QStringList {QString(ExternalWritten).replace(before, after)});
 }
 
@@ -433,8 +412,8 @@ void tst_DisplayGroups::missingKeysAreNotAdded()
     cKMV7_Settings model;
     feed(model, R"(display=*&settings=[{"max":70},{}])");
     feed(model, R"(display=*&external={"type":"KMV-X9"})");
-    call(model, "setLeq2MaxLevel", 75);
-    call(model, "setBar", 2);
+    callWith(model, "setLeq2MaxLevel", 75);
+    callWith(model, "setBar", 2);
     QCOMPARE(writeBack(model),
              (QStringList {R"(display=*&settings=[{"max":70},{"max":75}])",
                            R"(display=*&external={"bar":"Reduction","type":"KMV-X9"})"}));

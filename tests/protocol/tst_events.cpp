@@ -1,18 +1,15 @@
 // The event log, event days, event status and history samples of the settings model: which rows,
 // days and sample lists the device's answers turn into.
 #include "ckmv7_settings.h"
+#include "modeldriver.h"
 #include "logcapture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
+using namespace ModelDriver;
 
-void feed(cKMV7_Settings &model, const QString &line)
-{
-    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
-                                      Q_ARG(QString, line)));
-}
+namespace {
 
 // "hh:mm:ss text" for every EventsData, in order.
 QStringList rows(const QSignalSpy &spy)

@@ -1,5 +1,6 @@
 // The limiter settings, mic gain and the live values: what a reply emits, what a setter writes.
 #include "ckmv7_settings.h"
+#include "modeldriver.h"
 #include "logcapture.h"
 #include "signalrecorder.h"
 
@@ -7,6 +8,8 @@
 #include <QtTest>
 
 #include <limits>
+
+using namespace ModelDriver;
 
 namespace {
 
@@ -25,31 +28,6 @@ const QString LimiterWritten = QStringLiteral(
         R"("line_in_type":7,"max_reduction":12,"mic_correction":-25,"mic_feedback":6,)"
         R"("mic_sensitivity":473,"mode":0,"output_att":125,"sanc_date":5,"sanc_enable":1,)"
         R"("sanc_mic":4,"sanc_tamper":1,"sanc_time":60,"time_till_sanction":30})");
-
-void feed(cKMV7_Settings &model, const QString &line)
-{
-    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
-                                      Q_ARG(QString, line)));
-}
-
-// Calls a one-argument slot with the value held in `argument`.
-void call(cKMV7_Settings &model, const QByteArray &slot, const QVariant &argument)
-{
-    QVERIFY2(QMetaObject::invokeMethod(&model, slot.constData(), Qt::DirectConnection,
-                                       QGenericArgument(argument.typeName(), argument.constData())),
-             slot.constData());
-}
-
-QStringList writeBack(cKMV7_Settings &model)
-{
-    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
-    QMetaObject::invokeMethod(&model, "ProcessTimerExpired", Qt::DirectConnection);
-    QMetaObject::invokeMethod(&model, "SaveTimerExpired", Qt::DirectConnection);
-    QStringList lines;
-    for (const QList<QVariant> &args : transmit)
-        lines << args.at(0).toString();
-    return lines;
-}
 
 // The first argument of every emission of the signal `signature`, in order.
 class Emissions
@@ -251,7 +229,7 @@ void tst_LimiterGroups::limiterSetters()
     cKMV7_Settings model;
     feed(model, LimiterReply);
     QVERIFY(LimiterWritten.contains(before));
-    call(model, slot, argument);
+    callWith(model, slot, argument);
     const QStringList expected = before == after
             ? QStringList()
             : QStringList {QString(LimiterWritten).replace(before, after)};
@@ -263,13 +241,13 @@ void tst_LimiterGroups::missingKeysAreNotAdded()
 {
     cKMV7_Settings model;
     feed(model, R"(limiter=*&settings={"mode":0,"gain_line_in":3})");
-    call(model, "setMaximumLevelA", 90);
+    callWith(model, "setMaximumLevelA", 90);
     QCOMPARE(writeBack(model),
              QStringList {R"(limiter=*&settings={"allowed_levels":{"a":90},"gain_line_in":3,)"
                           R"("mode":0})"});
 
     feed(model, R"(limiter=*&settings={"allowed_levels":5,"mode":0})");
-    call(model, "setMaximumLevelCenabled", 2);
+    callWith(model, "setMaximumLevelCenabled", 2);
     QCOMPARE(writeBack(model),
              QStringList {R"(limiter=*&settings={"allowed_levels":{"c_enabled":1},"mode":0})"});
 }
@@ -296,8 +274,8 @@ void tst_LimiterGroups::enabledFlagsFollowTheCheckBox()
     QVERIFY(model.mMaximumLevelAenabled);
     QVERIFY(!model.mMaximumLevelCenabled);
 
-    call(model, "setMaximumLevelAenabled", state);
-    call(model, "setMaximumLevelCenabled", state);
+    callWith(model, "setMaximumLevelAenabled", state);
+    callWith(model, "setMaximumLevelCenabled", state);
     QCOMPARE(model.mMaximumLevelAenabled, enabled);
     QCOMPARE(model.mMaximumLevelCenabled, enabled);
 }
@@ -330,7 +308,7 @@ void tst_LimiterGroups::micGainReply()
     QCOMPARE(log.messages(), logged.isEmpty() ? QStringList() : QStringList {logged});
 
     // Only an accepted reply arms the group.
-    call(model, "setMicGain", 2);
+    callWith(model, "setMicGain", 2);
     QCOMPARE(writeBack(model).size(), emitted.size());
 }
 

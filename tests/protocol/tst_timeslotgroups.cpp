@@ -1,10 +1,13 @@
 // The time-slot table and the bypass calendar: reply order, setters, defaults and write-back.
 #include "ckmv7_settings.h"
+#include "modeldriver.h"
 #include "logcapture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace ModelDriver;
 
 namespace {
 
@@ -39,23 +42,6 @@ const QString BypassReply = QStringLiteral(
 QString bypassLine(const QStringList &rows)
 {
     return "timeslots=*&_bypass=[" + rows.join(',') + ']';
-}
-
-void feed(cKMV7_Settings &model, const QString &line)
-{
-    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
-                                      Q_ARG(QString, line)));
-}
-
-QStringList writeBack(cKMV7_Settings &model)
-{
-    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
-    QMetaObject::invokeMethod(&model, "ProcessTimerExpired", Qt::DirectConnection);
-    QMetaObject::invokeMethod(&model, "SaveTimerExpired", Qt::DirectConnection);
-    QStringList lines;
-    for (const QList<QVariant> &args : transmit)
-        lines << args.at(0).toString();
-    return lines;
 }
 
 // Every emission of the time-slot and bypass signals, as "<kind> <arguments>", in order.

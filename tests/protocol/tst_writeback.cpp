@@ -1,5 +1,6 @@
 // The settings model's write-back: which edits go out, when, in which order and as which text.
 #include "ckmv7_settings.h"
+#include "modeldriver.h"
 #include "logcapture.h"
 #include "signalrecorder.h"
 
@@ -7,6 +8,8 @@
 #include <QPoint>
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace ModelDriver;
 
 namespace {
 
@@ -37,33 +40,6 @@ QString timeSlotsReply()
     for (int day = 0; day < 7; ++day)
         entries << "-1";
     return QStringLiteral("timeslots=*&slots=[") + entries.join(',') + ']';
-}
-
-void feed(cKMV7_Settings &model, const QString &line)
-{
-    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::DirectConnection,
-                                      Q_ARG(QString, line)));
-}
-
-template<typename... Args>
-void call(cKMV7_Settings &model, const char *slot, Args... args)
-{
-    QVERIFY2(QMetaObject::invokeMethod(&model, slot, Qt::DirectConnection, args...), slot);
-}
-
-// Runs the 100 ms check and then the write-back at once, without waiting for the timers.
-void checkAndWrite(cKMV7_Settings &model)
-{
-    call(model, "ProcessTimerExpired");
-    call(model, "SaveTimerExpired");
-}
-
-QStringList sent(const QSignalSpy &spy)
-{
-    QStringList lines;
-    for (const QList<QVariant> &args : spy)
-        lines << args.at(0).toString();
-    return lines;
 }
 
 QTimer *saveTimer(cKMV7_Settings &model)
