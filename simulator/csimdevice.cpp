@@ -243,8 +243,8 @@ void cSimDevice::deliverDue()
 
 void cSimDevice::emitLines(Channel channel, const QStringList &lines)
 {
-    const QStringList all =
-            mChunking == ChunkPacked ? std::exchange(mHeldLines, {}) + lines : lines;
+    // Lines held for a packed answer go first, also when the chunking changed since.
+    const QStringList all = std::exchange(mHeldLines, {}) + lines;
     QByteArray bytes;
     for (const QString &line : all) {
         emit lineSent(channel, line);

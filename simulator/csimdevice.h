@@ -109,18 +109,20 @@ public:
     Mode mode() const { return mMode; }
     bool isRebooting() const { return mRebooting; }
     QString serialNumber() const;
-    // The hardware address of the Ethernet module, as 6 bytes and as the device reports it.
+    // The Ethernet module's hardware address as 6 bytes (its "mac" text in the network group).
     QByteArray macAddress() const;
     QString firmwareBanner() const;
 
     // The device clock, UTC seconds since 1970, and the local time it derives from its zone.
     qint64 deviceUtc() const;
     qint64 deviceLocal() const;
+    // The device clock runs this many seconds ahead of the computer's ("stime" sets it too).
     void setClockOffset(qint64 seconds) { mClockOffset = seconds; }
 
     // What a query of a settings item ("limiter=*&settings") answers now, without the item name.
     QString storedValue(const QString &item) const;
     // Applies a set command's value as if the host had sent it; false when the device refuses it.
+    // Network settings ("usr=*&setup"), as on the device, take effect at the next reboot.
     bool setStoredValue(const QString &item, const QString &value);
 
     // Flash written by firmware updates: `length` bytes from `address`, 0xFF where never written.

@@ -116,7 +116,9 @@ void cSimDevice::stepLevels()
 {
     if (!mLevelsMoving)
         return;
-    mLive.micA = qBound(6500, mLive.micA + mRandom.bounded(-150, 151), 10200);
+    // A venue between 76 and 102 dB(A): inside what a calibration accepts, at times above the
+    // allowed level.
+    mLive.micA = qBound(7600, mLive.micA + mRandom.bounded(-150, 151), 10200);
     mLive.micC =
             qBound(mLive.micA + 100, mLive.micC + mRandom.bounded(-100, 101), mLive.micA + 600);
     mLive.leq1 += (mLive.micA - mLive.leq1) / 8;

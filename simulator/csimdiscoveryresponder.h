@@ -26,7 +26,8 @@ public:
     static constexpr const char *ModuleName = "USR-TCP232-T2";
     static const QByteArray Probe; // FF 01 01 02
 
-    // The answer carries the device's hardware address (see cSimDevice::macAddress()).
+    // The answer carries the device's hardware address (see cSimDevice::macAddress()); the
+    // device must outlive the responder.
     explicit cSimDiscoveryResponder(cSimDevice *device, QObject *parent = nullptr);
 
     // Port 0 takes any free port (see port()). Refuses any address outside 127.0.0.0/8.

@@ -24,6 +24,7 @@ class cSimTcpServer : public QObject
 public:
     static constexpr quint16 DefaultPort = 20108;
 
+    // The device must outlive the server.
     explicit cSimTcpServer(cSimDevice *device, QObject *parent = nullptr);
     ~cSimTcpServer() override;
 

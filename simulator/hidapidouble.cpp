@@ -41,7 +41,6 @@ namespace {
 using namespace HidapiDouble;
 using Clock = std::chrono::steady_clock;
 
-const char *const DevicePath = "/dev/hidraw-kmv7-sim";
 const wchar_t *const Manufacturer = L"KMV";
 
 struct State
@@ -169,6 +168,16 @@ void deliverInput(const QByteArray &chunk)
         if (!delivered)
             ++s.counts.droppedInputReports;
     }
+    s.changed.notify_all();
+}
+
+// A knob changes under the mutex and wakes every waiting read and write to look again.
+template<typename Change>
+void change(Change apply)
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    apply(s);
     s.changed.notify_all();
 }
 
@@ -345,47 +354,39 @@ unsigned short productId()
 
 void setNullStrings(int which)
 {
-    State &s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.nullStrings = which;
+    change([which](State &s) { s.nullStrings = which; });
 }
 
 void setFailOpen(bool fail, const QString &error)
 {
-    State &s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.failOpen = fail;
-    s.failOpenError = error.toStdWString();
+    const QString text = !error.isEmpty()
+            ? error
+            : QStringLiteral("Failed to open a device with path '%1': Permission denied")
+                      .arg(QLatin1String(DevicePath));
+    change([fail, text](State &s) {
+        s.failOpen = fail;
+        s.failOpenError = text.toStdWString();
+    });
 }
 
 void setFailRead(bool fail)
 {
-    State &s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.failRead = fail;
-    s.changed.notify_all();
+    change([fail](State &s) { s.failRead = fail; });
 }
 
 void setFailWrite(bool fail)
 {
-    State &s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.failWrite = fail;
+    change([fail](State &s) { s.failWrite = fail; });
 }
 
 void setBlockWrites(bool block)
 {
-    State &s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.blockWrites = block;
-    s.changed.notify_all();
+    change([block](State &s) { s.blockWrites = block; });
 }
 
 void setAnnounceHidConnect(bool announce)
 {
-    State &s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.announceHidConnect = announce;
+    change([announce](State &s) { s.announceHidConnect = announce; });
 }
 
 CallCounts counts()

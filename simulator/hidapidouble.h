@@ -28,6 +28,7 @@ constexpr int OutputReportSize = 65; // report id 0 and 64 data bytes
 constexpr int InputReportSize = 64;
 constexpr int BlockedWriteLimitMs = 5000; // a blocked write gives up after this, so tests end
 constexpr int MaxQueuedInputReports = 4096;
+constexpr const char *DevicePath = "/dev/hidraw-kmv7-sim";
 
 struct CallCounts
 {
@@ -73,8 +74,9 @@ unsigned short productId();
 // --- Fault knobs ---
 // hid_enumerate reports NULL for the chosen descriptor strings (a combination of NullStrings).
 void setNullStrings(int which);
-// hid_open fails and hid_error(NULL) says why, as a missing udev rule does.
-void setFailOpen(bool fail, const QString &error = QStringLiteral("Permission denied"));
+// hid_open fails and hid_error(NULL) says why; without a text, what hidraw says when a udev
+// rule is missing ("Failed to open a device with path '...': Permission denied").
+void setFailOpen(bool fail, const QString &error = QString());
 void setFailRead(bool fail);
 void setFailWrite(bool fail);
 // hid_write waits until the knob is cleared, the device goes away or BlockedWriteLimitMs pass.

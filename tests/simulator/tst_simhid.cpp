@@ -160,7 +160,8 @@ void tst_SimHid::faultKnobs()
     setFailOpen(true);
     QVERIFY(present(ApplicationProductId));
     QVERIFY(!hid_open(VendorId, ApplicationProductId, nullptr));
-    QCOMPARE(QString::fromWCharArray(hid_error(nullptr)), QStringLiteral("Permission denied"));
+    QVERIFY(QString::fromWCharArray(hid_error(nullptr))
+                    .endsWith(QLatin1String("Permission denied")));
     setFailOpen(false);
 
     setNullStrings(AllNullStrings);

@@ -32,6 +32,20 @@ public:
     QTcpSocket socket;
 };
 
+// A device behind its TCP server on 127.0.0.1 and a host connected to it.
+struct TcpRig
+{
+    bool start()
+    {
+        device.setRebootDelay(50);
+        return server.listen(QHostAddress::LocalHost, 0) && host.connectTo(server.port());
+    }
+
+    cSimDevice device;
+    cSimTcpServer server {&device};
+    TcpHost host;
+};
+
 } // namespace
 
 class tst_SimTcp : public QObject
@@ -52,12 +66,10 @@ void tst_SimTcp::initTestCase()
 
 void tst_SimTcp::scriptedExchange()
 {
-    cSimDevice device;
-    device.setRebootDelay(50);
-    cSimTcpServer server(&device);
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    TcpHost host;
-    QVERIFY(host.connectTo(server.port()));
+    TcpRig rig;
+    QVERIFY(rig.start());
+    cSimDevice &device = rig.device;
+    TcpHost &host = rig.host;
 
     QString mismatch = host.run(HostScript::applicationExchange());
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -82,12 +94,11 @@ void tst_SimTcp::scriptedExchange()
 
 void tst_SimTcp::faultKnobs()
 {
-    cSimDevice device;
-    device.setRebootDelay(50);
-    cSimTcpServer server(&device);
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    TcpHost host;
-    QVERIFY(host.connectTo(server.port()));
+    TcpRig rig;
+    QVERIFY(rig.start());
+    cSimDevice &device = rig.device;
+    cSimTcpServer &server = rig.server;
+    TcpHost &host = rig.host;
     QSignalSpy chunks(&device, &cSimDevice::output);
 
     device.setLineEnding("\r\n");
