@@ -83,6 +83,8 @@ private slots:
     void rangeOutsideTheDayIsBounded_data();
     void rangeOutsideTheDayIsBounded();
     void clickShowsTheReadOut();
+    void timeAxisReadsHoursAndMinutes();
+    void legendIsOneRowShownOnPaperOnly();
 
 private:
     // Pixels of `colour` in the rows around `level` on `axis`, over the middle of the day, as a
@@ -335,6 +337,32 @@ void tst_SoundPressureGraph::clickShowsTheReadOut()
     // Any change of the shown range takes the read-out away.
     mGraph->xAxis->setRange(810, 910);
     QVERIFY(!readOut->visible());
+}
+
+void tst_SoundPressureGraph::timeAxisReadsHoursAndMinutes()
+{
+    for (const QCPRange &range : {QCPRange(0, 1440), QCPRange(860, 880)}) {
+        mGraph->xAxis->setRange(range);
+        mGraph->replot();
+        const QVector<double> ticks = mGraph->xAxis->tickVector();
+        const QVector<QString> labels = mGraph->xAxis->tickVectorLabels();
+        QVERIFY(ticks.size() >= 3);
+        for (int tick = 0; tick < ticks.size(); ++tick) {
+            const int minute = qRound(ticks.at(tick));
+            QCOMPARE(labels.at(tick), QString::asprintf("%02d:%02d", minute / 60, minute % 60));
+        }
+    }
+}
+
+void tst_SoundPressureGraph::legendIsOneRowShownOnPaperOnly()
+{
+    QVERIFY(!mGraph->legend->visible());
+    QCOMPARE(mGraph->legend->itemCount(), int(QSoundPressureGraph::CurveCount));
+    QCOMPARE(mGraph->legend->rowCount(), 1);
+    QCOMPARE(mGraph->legend->columnCount(), int(QSoundPressureGraph::CurveCount));
+    auto *entry = qobject_cast<QCPPlottableLegendItem *>(mGraph->legend->item(4));
+    QVERIFY(entry);
+    QCOMPARE(entry->plottable(), mGraph->graph(QSoundPressureGraph::CurveLine));
 }
 
 QTEST_MAIN(tst_SoundPressureGraph)
