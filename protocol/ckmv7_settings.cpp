@@ -383,19 +383,20 @@ const char *cachedItemName(cKMV7_Settings::CachedItem item)
 } // namespace
 
 bool cKMV7_Settings::sendWriteBack(CachedItem item, const QByteArray &prefix,
-                                   const QByteArray &json)
+                                   const QByteArray &json, const char *caller)
 {
     const QString group = QString::fromLatin1(cachedItemName(item));
     if (json.isEmpty()) {
-        qWarning() << "cKMV7_Settings::SaveTimerExpired -> cannot encode the" << group
-                   << "group, not sent";
+        qWarning().nospace() << "cKMV7_Settings::" << caller << " -> cannot encode the "
+                             << group << " group, not sent";
         emit WriteBackFailed(group, tr("The settings could not be encoded."));
         return false;
     }
     const QString line = QString::fromUtf8(prefix + json);
     if (line.size() > DeviceProtocol::MaxMessageLength) {
-        qWarning() << "cKMV7_Settings::SaveTimerExpired -> the" << group << "group is"
-                   << line.size() << "characters long, more than a link can send; not sent";
+        qWarning().nospace() << "cKMV7_Settings::" << caller << " -> the " << group
+                             << " group is " << line.size()
+                             << " characters long, more than a link can send; not sent";
         emit WriteBackFailed(group, tr("The settings are too long to be sent to the device."));
         return false;
     }

@@ -338,7 +338,9 @@ private:
     static void acceptReply(Group<QVariantList> &group);
 
     // Emits the set command unless the links would refuse it; returns whether it went out.
-    bool sendWriteBack(CachedItem item, const QByteArray &prefix, const QByteArray &json);
+    // `caller` names the method in the log.
+    bool sendWriteBack(CachedItem item, const QByteArray &prefix, const QByteArray &json,
+                       const char *caller = "SaveTimerExpired");
     void sendConsoleCommand(const QString &command);
     bool prompt(const PromptRequest &request);
 

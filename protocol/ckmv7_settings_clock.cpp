@@ -205,8 +205,7 @@ void cKMV7_Settings::SendNewUsrSetup()
         notice.text = tr("Check these fields: %1.").arg(invalid.join(QStringLiteral(", ")));
         notice.informativeText =
                 tr("An address needs four numbers from 0 to 255 separated by dots, and the subnet "
-                   "mask a continuous run of ones. Nothing was sent to")
-                + QStringLiteral(" KMV-7.");
+                   "mask a continuous run of ones. Nothing was sent to the KMV-7.");
         prompt(notice);
         return;
     }
@@ -219,7 +218,7 @@ void cKMV7_Settings::SendNewUsrSetup()
     if (!prompt(question))
         return;
 
-    sendWriteBack(CachedNetwork, "usr=*&setup=", JsonEncode(mNetwork));
+    sendWriteBack(CachedNetwork, "usr=*&setup=", JsonEncode(mNetwork), "SendNewUsrSetup");
 }
 
 // ---------------------------------------------------------------------------------------------
