@@ -1,9 +1,14 @@
 // The microphone calibrator, stepped tick by tick, and its dialog.
 #include "ccalibrator.h"
+#include "ckmv7_settings.h"
+#include "csimdevice.h"
+#include "deviceprotocol.h"
 #include "dialogcalibrate.h"
 #include "dialogstyle.h"
 #include "logcapture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -71,6 +76,7 @@ private slots:
     void cancelInEachState();
     void dialogFollowsTheCalibration();
     void stepsWithItsOwnTimer();
+    void calibratesTheSimulatedDevice();
 };
 
 void tst_Calibrator::initTestCase()
@@ -100,8 +106,6 @@ void tst_Calibrator::readingsAreCheckedAndAveraged_data()
     // A plain mean of these is just below 2.2, which the model would store as 21 tenths.
     QTest::newRow("the mean is rounded to tenths") << QVector<double>(10, 2.2) << normal
                                                    << finished("2.2");
-    QTest::newRow("readings as the device reports 2.2")
-            << QVector<double>(10, 2.19999) << normal << finished("2.2");
     QTest::newRow("the level limits 75 and 110 are accepted")
             << QVector<double>(10, 8.0) << QVector<int>({75, 110, 75, 110, 75, 110, 75, 110, 75, 110})
             << finished("8");
@@ -278,6 +282,78 @@ void tst_Calibrator::stepsWithItsOwnTimer()
     // Idle, the timer stops on its next tick and nothing more is emitted.
     QTest::qWait(600);
     QCOMPARE(outputs.log.size(), 5);
+}
+
+void tst_Calibrator::calibratesTheSimulatedDevice()
+{
+    const QString limiterItem = QStringLiteral("limiter=*&settings");
+    auto deviceLimiter = [&](cSimDevice &device) {
+        return QJsonDocument::fromJson(device.storedValue(limiterItem).toUtf8()).object();
+    };
+
+    // A microphone of 2.3 mV/Pa, whose readings arrive just below that through the DSP words, and
+    // a correction of -3 dB to keep.
+    cSimDevice device;
+    device.setLevelsMoving(false);
+    cSimDevice::LiveLevels live = device.liveLevels();
+    live.micMvPerPa = 2.3;
+    live.micA = 9400;
+    device.setLiveLevels(live);
+    QJsonObject limiter = deviceLimiter(device);
+    limiter.insert(QStringLiteral("mic_correction"), -30);
+    limiter.insert(QStringLiteral("mic_sensitivity"), 473);
+    QVERIFY(device.setStoredValue(limiterItem,
+                                  QString::fromUtf8(QJsonDocument(limiter).toJson(QJsonDocument::Compact))));
+
+    // The model and the calibrator wired by signature as the main window wires them; the model's
+    // messages go to the device, whose lines come back as a link delivers them.
+    cKMV7_Settings model;
+    cCalibrator calibrator;
+    {
+        LogCapture log;
+        const char *wiring[][4] = {
+                {"m", SIGNAL(MicCorrectionChanged(int)), "c", SLOT(CurrentMicCorrection(int))},
+                {"m", SIGNAL(MicSensitivityChanged(double)), "c", SLOT(CurrentMicSensitivity(double))},
+                {"m", SIGNAL(MicGainChanged(int)), "c", SLOT(CurrentMicGain(int))},
+                {"m", SIGNAL(MicAweighted(int)), "c", SLOT(MeasuredMicAlevel(int))},
+                {"m", SIGNAL(MicAmV(double)), "c", SLOT(MeasuredMicAmV(double))},
+                {"c", SIGNAL(MicCorrectionChanged(int)), "m", SLOT(setMicCorrection(int))},
+                {"c", SIGNAL(MicSensitivityChanged(double)), "m", SLOT(setMicSensitivity(double))},
+                {"c", SIGNAL(MicGainChanged(int)), "m", SLOT(setMicGain(int))},
+        };
+        for (const auto &w : wiring) {
+            QObject *from = w[0][0] == 'm' ? static_cast<QObject *>(&model) : &calibrator;
+            QObject *to = w[2][0] == 'm' ? static_cast<QObject *>(&model) : &calibrator;
+            QVERIFY2(connect(from, w[1], to, w[3]), w[1]);
+        }
+        QVERIFY(log.matching(QStringLiteral("QObject::connect")).isEmpty());
+    }
+    connect(&model, &cKMV7_Settings::TransmitMsg, &device,
+            [&](const QString &msg) { device.receiveMessage(msg, cSimDevice::InProcess); });
+    connect(&device, &cSimDevice::lineSent, &model, [&](cSimDevice::Channel, const QString &line) {
+        QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::QueuedConnection,
+                                  Q_ARG(QString, line));
+    });
+
+    QSignalSpy sensitivity(&model, &cKMV7_Settings::MicSensitivityChanged);
+    device.receiveMessage(QStringLiteral("limiter=*&settings=?\n"));
+    QVERIFY(sensitivity.wait(1000));
+    QCOMPARE(sensitivity.last().at(0).toDouble(), 47.3);
+
+    // The poll, faster than the main window's, so that each tick finds its reading.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &device, [&] {
+        device.receiveMessage(QString::fromLatin1(DeviceProtocol::PollLine));
+    });
+    poll.start(50);
+
+    QSignalSpy finished(&calibrator, &cCalibrator::CalibrationFinished);
+    calibrator.StartCalibration();
+    QVERIFY(finished.wait(8000));
+
+    // The model writes the results back: the mean in tenths, the correction as it was.
+    QTRY_COMPARE_WITH_TIMEOUT(deviceLimiter(device).value("mic_sensitivity").toInt(), 23, 5000);
+    QCOMPARE(deviceLimiter(device).value("mic_correction").toInt(), -30);
 }
 
 QTEST_MAIN(tst_Calibrator)

@@ -2,6 +2,7 @@
 // whose answers travel through the real settings model, wired as the main window wires them.
 #include "cfwupdater.h"
 #include "ckmv7_settings.h"
+#include "csimdevice.h"
 #include "hexfixture.h"
 #include "logcapture.h"
 
@@ -29,7 +30,6 @@ public:
 
     Silence silence = Never;
     int pagesBeforeSilence = INT_MAX;
-    QString startWord = QStringLiteral("ok");
     int refusedPage = -1; // answered with an error, counted from 0
     QMap<quint32, QByteArray> flash;
     QStringList badPages;
@@ -37,7 +37,7 @@ public:
     QStringList answer(const QString &msg)
     {
         if (msg == QLatin1String("prg AP_START\n") || msg == QLatin1String("prg BL_START\n"))
-            return silence == AtStart ? QStringList() : QStringList {msg.trimmed() + ' ' + startWord};
+            return silence == AtStart ? QStringList() : QStringList {msg.trimmed() + " ok"};
         if (msg == QLatin1String("prg AP_END\n") || msg == QLatin1String("prg BL_END\n"))
             return silence == AtEnd ? QStringList() : QStringList {msg.trimmed() + " ok"};
         if (msg.startsWith(QLatin1String("prg "))) {
@@ -79,6 +79,24 @@ private:
     }
 };
 
+// The settings model's firmware replies to the updater, by signature as the main window connects
+// them; false on any failed connection or connection warning.
+bool connectReplies(cKMV7_Settings &model, cFwUpdater &updater)
+{
+    LogCapture log;
+    const char *replies[][2] = {
+            {SIGNAL(StartAppUpdateReply(bool)), SLOT(ReplyStartAppUpdate(bool))},
+            {SIGNAL(EndAppUpdateReply(bool)), SLOT(ReplyEndAppUpdate(bool))},
+            {SIGNAL(StartBlUpdateReply(bool)), SLOT(ReplyStartBlUpdate(bool))},
+            {SIGNAL(EndBlUpdateReply(bool)), SLOT(ReplyEndBlUpdate(bool))},
+            {SIGNAL(FirmwareUpdateReply(QString)), SLOT(ReplyPrg(QString))},
+    };
+    bool connected = true;
+    for (const auto &pair : replies)
+        connected = QObject::connect(&model, pair[0], &updater, pair[1]) && connected;
+    return connected && log.matching(QStringLiteral("QObject::connect")).isEmpty();
+}
+
 // The updater and the settings model as the main window connects them, a stand-in for the main
 // window's part of the hand-over, and the device behind a link that delivers its lines later.
 class Bench : public QObject
@@ -93,25 +111,11 @@ public:
     QStringList notices;
     QList<int> progress;
     int finished = 0;
-    int started = 0;
 
     Bench()
     {
-        LogCapture log;
-        const char *replies[][2] = {
-                {SIGNAL(StartAppUpdateReply(bool)), SLOT(ReplyStartAppUpdate(bool))},
-                {SIGNAL(EndAppUpdateReply(bool)), SLOT(ReplyEndAppUpdate(bool))},
-                {SIGNAL(StartBlUpdateReply(bool)), SLOT(ReplyStartBlUpdate(bool))},
-                {SIGNAL(EndBlUpdateReply(bool)), SLOT(ReplyEndBlUpdate(bool))},
-                {SIGNAL(FirmwareUpdateReply(QString)), SLOT(ReplyPrg(QString))},
-        };
-        bool connected = true;
-        for (const auto &pair : replies)
-            connected = connect(&model, pair[0], &updater, pair[1]) && connected;
-        connected = connect(&updater, SIGNAL(TransmitMsg(QString)), this,
-                            SLOT(transmit(QString)))
-                && connected;
-        connectionsMade = connected && log.matching(QStringLiteral("QObject::connect")).isEmpty();
+        connectionsMade = connectReplies(model, updater)
+                && connect(&updater, SIGNAL(TransmitMsg(QString)), this, SLOT(transmit(QString)));
 
         connect(&updater, &cFwUpdater::setProgressBar, this, [this](int v) { progress << v; });
         connect(&updater, &cFwUpdater::UpdateFinished, this, [this] { ++finished; });
@@ -144,12 +148,80 @@ private slots:
     // The main window's part once the device runs the firmware that takes the image.
     void handOver()
     {
-        ++started;
         const bool application = updater.getHexFileType() == cFwUpdater::HexApplication;
         const QString start = application ? "prg AP_START\n" : "prg BL_START\n";
         for (const QString &line : device.answer(start))
             receive(line);
     }
+};
+
+// The simulated device in process: everything sent reaches its core, its lines reach the real
+// settings model through ProcessReceivedMsg, and the model's replies reach the updater. The main
+// window's hand-over between application and bootloader is played by the slots below.
+class SimBench : public QObject
+{
+    Q_OBJECT
+
+public:
+    cKMV7_Settings model;
+    cFwUpdater updater;
+    cSimDevice device;
+    QStringList hostMessages;
+    QStringList notices;
+    int finished = 0;
+    bool connectionsMade = false;
+
+    SimBench()
+    {
+        device.setLevelsMoving(false);
+        LogCapture log;
+        connectionsMade = connectReplies(model, updater)
+                && connect(&model, SIGNAL(InApplicationMode()), this, SLOT(applicationMode()))
+                && connect(&model, SIGNAL(InBootloaderMode()), this, SLOT(bootloaderMode()))
+                && connect(&model, SIGNAL(TransmitMsg(QString)), this, SLOT(send(QString)))
+                && connect(&updater, SIGNAL(TransmitMsg(QString)), this, SLOT(send(QString)))
+                && connect(&updater, SIGNAL(UpdateStarted()), this, SLOT(updateStarted()))
+                && connect(&updater, SIGNAL(UpdateFinished()), this, SLOT(updateFinished()))
+                && log.matching(QStringLiteral("QObject::connect")).isEmpty();
+        connect(&device, &cSimDevice::lineSent, this,
+                [this](cSimDevice::Channel, const QString &line) {
+                    QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::QueuedConnection,
+                                              Q_ARG(QString, line));
+                });
+        updater.setFailureNotice([this](const QString &title, const QString &text) {
+            notices << title + QStringLiteral(": ") + text;
+        });
+    }
+
+private slots:
+    void send(const QString &msg)
+    {
+        hostMessages << msg;
+        device.receiveMessage(msg, cSimDevice::InProcess);
+    }
+
+    void updateStarted() { send(QStringLiteral("ver\n")); }
+
+    void updateFinished()
+    {
+        ++finished;
+        send(QStringLiteral("reboot\n"));
+    }
+
+    void applicationMode()
+    {
+        if (updater.getUpdateRunning())
+            send(application() ? "rebootstay\n" : "prg BL_START\n");
+    }
+
+    void bootloaderMode()
+    {
+        if (updater.getUpdateRunning())
+            send(application() ? "prg AP_START\n" : "reboot\n");
+    }
+
+private:
+    bool application() const { return updater.getHexFileType() == cFwUpdater::HexApplication; }
 };
 
 } // namespace
@@ -177,10 +249,14 @@ private slots:
     void sameFileAgainStartsAtItsFirstPage();
     void refusedKindsStartNothing_data();
     void refusedKindsStartNothing();
+    void simulatedDeviceTakesTheUpdate_data();
+    void simulatedDeviceTakesTheUpdate();
+    void simulatedDeviceFailuresEndTheUpdate_data();
+    void simulatedDeviceFailuresEndTheUpdate();
 
 private:
     QString file(const QStringList &lines);
-    QString applicationFile(int size = 0x2000);
+    QString imageFile(bool application, const QByteArray &image);
     QTemporaryDir mDir;
     int mFileCount = 0;
 };
@@ -198,10 +274,13 @@ QString tst_FwUpdater::file(const QStringList &lines)
     return writeFile(mDir.path(), QStringLiteral("f%1.hex").arg(++mFileCount), lines);
 }
 
-QString tst_FwUpdater::applicationFile(int size)
+QString tst_FwUpdater::imageFile(bool application, const QByteArray &image)
 {
-    return file(QStringList() << dataRecords(0x08000000, pattern(0x8000, 1), 32)
-                              << dataRecords(0x08010000, pattern(size, 2), 32) << endOfFile());
+    QStringList lines;
+    if (application)
+        lines << dataRecords(0x08000000, pattern(0x100, 1), 32);
+    lines << dataRecords(application ? 0x08010000 : 0x08000000, image, 32) << endOfFile();
+    return file(lines);
 }
 
 void tst_FwUpdater::classifiesImages_data()
@@ -257,7 +336,7 @@ void tst_FwUpdater::classifiesImages()
 void tst_FwUpdater::unreadableFileKeepsTheKind()
 {
     cFwUpdater updater;
-    QVERIFY(updater.OpenFile(applicationFile()));
+    QVERIFY(updater.OpenFile(imageFile(true, pattern(0x200))));
     QVERIFY(!updater.OpenFile(mDir.filePath(QStringLiteral("missing.hex"))));
     QCOMPARE(updater.getHexFileType(), cFwUpdater::HexApplication);
 }
@@ -290,13 +369,8 @@ void tst_FwUpdater::updateSendsEveryPage()
 
     const QByteArray image = pattern(0x2000, 2);
     const quint32 base = application ? 0x08010000 : 0x08000000;
-    QStringList lines;
-    if (application)
-        lines << dataRecords(0x08000000, pattern(0x8000, 1), 32);
-    lines << dataRecords(base, image, 32) << endOfFile();
-
     Bench bench;
-    QVERIFY(bench.updater.OpenFile(file(lines)));
+    QVERIFY(bench.updater.OpenFile(imageFile(application, image)));
     QSignalSpy started(&bench.updater, &cFwUpdater::UpdateStarted);
     bench.updater.StartUpdate();
     QCOMPARE(started.count(), 1);
@@ -340,7 +414,7 @@ void tst_FwUpdater::strayRepliesSendNothing()
 
     Bench bench;
     if (situation >= 1)
-        QVERIFY(bench.updater.OpenFile(applicationFile(0x200)));
+        QVERIFY(bench.updater.OpenFile(imageFile(true, pattern(0x200))));
     if (situation == 2) {
         bench.updater.StartUpdate();
         QTRY_COMPARE(bench.finished, 1);
@@ -364,7 +438,7 @@ void tst_FwUpdater::repliesOutOfPhaseAreIgnored()
 {
     Bench bench;
     bench.device.silence = ScriptedDevice::AtStart;
-    QVERIFY(bench.updater.OpenFile(applicationFile(0x200)));
+    QVERIFY(bench.updater.OpenFile(imageFile(true, pattern(0x200))));
     bench.updater.StartUpdate();
 
     // Waiting for the start answer: page acknowledgements, end answers and the other kind's
@@ -400,37 +474,28 @@ void tst_FwUpdater::silenceInEveryPhaseFails_data()
 {
     QTest::addColumn<bool>("application");
     QTest::addColumn<int>("silence");
-    QTest::addColumn<QString>("startWord");
     QTest::addColumn<int>("pagesSent");
 
     const int atStart = ScriptedDevice::AtStart;
     const int afterPages = ScriptedDevice::AfterPages;
     const int atEnd = ScriptedDevice::AtEnd;
-    QTest::newRow("no start answer") << true << atStart << "ok" << 0;
-    QTest::newRow("start answer without ok") << true << int(ScriptedDevice::Never) << "busy" << 0;
-    QTest::newRow("device gone after two pages") << true << afterPages << "ok" << 3;
-    QTest::newRow("no end answer") << true << atEnd << "ok" << 4;
-    QTest::newRow("bootloader, device gone after two pages") << false << afterPages << "ok" << 3;
+    // The simulated device's faults below cover the application's phases.
+    QTest::newRow("no start answer") << true << atStart << 0;
+    QTest::newRow("no end answer") << true << atEnd << 4;
+    QTest::newRow("bootloader, device gone after two pages") << false << afterPages << 3;
 }
 
 void tst_FwUpdater::silenceInEveryPhaseFails()
 {
     QFETCH(bool, application);
     QFETCH(int, silence);
-    QFETCH(QString, startWord);
     QFETCH(int, pagesSent);
 
     Bench bench;
     bench.device.silence = ScriptedDevice::Silence(silence);
     bench.device.pagesBeforeSilence = 2;
-    bench.device.startWord = startWord;
     bench.updater.setTimeouts(80, 120);
-    QStringList lines;
-    if (application)
-        lines << dataRecords(0x08000000, pattern(0x80), 32);
-    lines << dataRecords(application ? 0x08010000 : 0x08000000, pattern(0x200), 32)
-          << endOfFile();
-    QVERIFY(bench.updater.OpenFile(file(lines)));
+    QVERIFY(bench.updater.OpenFile(imageFile(application, pattern(0x200))));
 
     LogCapture log;
     bench.updater.StartUpdate();
@@ -475,12 +540,7 @@ void tst_FwUpdater::failedRepliesFail()
 
     Bench bench;
     bench.device.silence = atStart ? ScriptedDevice::AtStart : ScriptedDevice::AtEnd;
-    QStringList lines;
-    if (application)
-        lines << dataRecords(0x08000000, pattern(0x80), 32);
-    lines << dataRecords(application ? 0x08010000 : 0x08000000, pattern(0x100), 32)
-          << endOfFile();
-    QVERIFY(bench.updater.OpenFile(file(lines)));
+    QVERIFY(bench.updater.OpenFile(imageFile(application, pattern(0x100))));
     bench.updater.StartUpdate();
     if (!atStart)
         QTRY_VERIFY(bench.sent.contains(application ? "prg AP_END\n" : "prg BL_END\n"));
@@ -500,7 +560,7 @@ void tst_FwUpdater::refusedPageFails()
 {
     Bench bench;
     bench.device.refusedPage = 1;
-    QVERIFY(bench.updater.OpenFile(applicationFile(0x200)));
+    QVERIFY(bench.updater.OpenFile(imageFile(true, pattern(0x200))));
     LogCapture log;
     bench.updater.StartUpdate();
     QTRY_COMPARE(bench.finished, 1);
@@ -514,7 +574,7 @@ void tst_FwUpdater::refusedPageFails()
 void tst_FwUpdater::sameFileAgainStartsAtItsFirstPage()
 {
     Bench bench;
-    QVERIFY(bench.updater.OpenFile(applicationFile(0x180)));
+    QVERIFY(bench.updater.OpenFile(imageFile(true, pattern(0x180))));
     bench.updater.StartUpdate();
     QTRY_COMPARE(bench.finished, 1);
     const QStringList firstRun = bench.sent;
@@ -556,6 +616,82 @@ void tst_FwUpdater::refusedKindsStartNothing()
     QVERIFY(!bench.updater.getUpdateRunning());
     QVERIFY(bench.sent.isEmpty());
     QVERIFY(bench.progress.isEmpty());
+}
+
+void tst_FwUpdater::simulatedDeviceTakesTheUpdate_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::newRow("application, from the running application") << true;
+    QTest::newRow("bootloader, from the running application") << false;
+}
+
+void tst_FwUpdater::simulatedDeviceTakesTheUpdate()
+{
+    QFETCH(bool, application);
+
+    SimBench bench;
+    QVERIFY(bench.connectionsMade);
+    const QByteArray image = pattern(5 * 128 - 40, 3);
+    const quint32 base = application ? cSimDevice::ApplicationStart : cSimDevice::BootloaderStart;
+    QVERIFY(bench.updater.OpenFile(imageFile(application, image)));
+    bench.updater.StartUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(bench.finished, 1, 10000);
+    QVERIFY(bench.notices.isEmpty());
+    QVERIFY(!bench.updater.getUpdateRunning());
+    QTRY_COMPARE(bench.device.mode(), cSimDevice::ApplicationMode);
+
+    QStringList expected {QStringLiteral("ver\n")};
+    expected << (application ? QStringLiteral("rebootstay\n") : QString())
+             << (application ? "prg AP_START\n" : "prg BL_START\n");
+    expected.removeAll(QString());
+    const QStringList pages = bench.hostMessages.mid(expected.size(), 5);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString address = QString::number(base + 128u * quint32(i), 16).rightJustified(8, '0');
+        QVERIFY2(QRegularExpression("^prg " + address + ";[0-9a-f]{8};[0-9a-f]{256}\n$")
+                         .match(pages.at(i)).hasMatch(),
+                 qPrintable(pages.at(i)));
+    }
+    expected << pages << (application ? "prg AP_END\n" : "prg BL_END\n")
+             << QStringLiteral("reboot\n");
+    QCOMPARE(bench.hostMessages, expected);
+
+    QCOMPARE(bench.device.pagesWritten(), 5);
+    QVERIFY(bench.device.flash(base, 5 * 128) == image + QByteArray(40, '\xFF'));
+    QVERIFY(bench.device.applicationValid());
+}
+
+void tst_FwUpdater::simulatedDeviceFailuresEndTheUpdate_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("pagesSent");
+    QTest::newRow("start acknowledged without ok") << 0 << 0;
+    QTest::newRow("a page acknowledgement lost") << 1 << 2;
+    QTest::newRow("device gone after two pages") << 2 << 3;
+    QTest::newRow("end acknowledgement lost") << 3 << 5;
+}
+
+void tst_FwUpdater::simulatedDeviceFailuresEndTheUpdate()
+{
+    QFETCH(int, fault);
+    QFETCH(int, pagesSent);
+
+    SimBench bench;
+    switch (fault) {
+    case 0: bench.device.setUpdateAckWithoutOk(true); break;
+    case 1: bench.device.dropReplyTo(QStringLiteral("prg 0801"), 2); break;
+    case 2: bench.device.disconnectOn(QStringLiteral("prg 0801"), 3); break;
+    case 3: bench.device.dropReplyTo(QStringLiteral("prg AP_END")); break;
+    }
+    bench.device.setRebootDelay(20);
+    bench.updater.setTimeouts(150, 500);
+    QVERIFY(bench.updater.OpenFile(imageFile(true, pattern(5 * 128, 4))));
+    bench.updater.StartUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(bench.finished, 1, 10000);
+
+    QCOMPARE(bench.notices, QStringList("Error: ERROR - Application update failed!"));
+    QVERIFY(!bench.updater.getUpdateRunning());
+    QCOMPARE(bench.hostMessages.filter(QRegularExpression("^prg [0-9a-f]{8};")).size(), pagesSent);
+    QCOMPARE(bench.hostMessages.last(), QStringLiteral("reboot\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_FwUpdater)
