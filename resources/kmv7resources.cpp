@@ -1,0 +1,8 @@
+#include "kmv7resources.h"
+
+#include <QtGlobal>
+
+void initKmv7Resources()
+{
+    Q_INIT_RESOURCE(kmv7);
+}
