@@ -97,8 +97,8 @@ void cCalibrator::MeasuredMicAlevel(int value)
 {
     if (state != Waiting || (value >= MinLevelA && value <= MaxLevelA))
         return;
-    qDebug().noquote() << QStringLiteral("Calibration aborted due to invalid mic level: %1 dBA")
-                                  .arg(value);
+    qDebug().noquote()
+            << QStringLiteral("Calibration aborted due to invalid mic level: %1 dBA").arg(value);
     abortText = QStringLiteral("Invalid mic dBA level");
     state = Violated;
 }
@@ -108,9 +108,9 @@ void cCalibrator::MeasuredMicAmV(double value)
     if (state != Waiting)
         return;
     if (value < MinSensitivity || value > MaxSensitivity) {
-        qDebug().noquote()
-                << QStringLiteral("Calibration aborted due to invalid mic sensitivy: %1 mV/Pa")
-                           .arg(value);
+        qDebug().noquote() << QStringLiteral(
+                                      "Calibration aborted due to invalid mic sensitivy: %1 mV/Pa")
+                                      .arg(value);
         abortText = QStringLiteral("Invalid microphone sensitivity level");
         state = Violated;
         return;

@@ -15,13 +15,13 @@ class cCalibrator : public QObject
 
 public:
     enum State {
-        Idle = 0,     // the next tick stops the timer
+        Idle = 0, // the next tick stops the timer
         Starting = 1, // the next tick saves the values and sets the correction to 0
-        Ready = 2,    // the next tick asks for a sample or finishes
-        Waiting = 3,  // waiting for a sensitivity reading
+        Ready = 2, // the next tick asks for a sample or finishes
+        Waiting = 3, // waiting for a sensitivity reading
         Violated = 4, // a limit was violated; the next tick reports the abort
         Finishing = 5, // the next tick sends the results
-        Aborted = 6   // ticks do nothing until Cancel
+        Aborted = 6 // ticks do nothing until Cancel
     };
 
     static constexpr int StepInterval = 250; // ms

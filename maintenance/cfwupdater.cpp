@@ -275,10 +275,14 @@ void cFwUpdater::fail(const QString &reason)
 const char *cFwUpdater::phaseName(Phase phase)
 {
     switch (phase) {
-    case Idle: return "idle";
-    case AwaitingStart: return "waiting for the start answer";
-    case AwaitingPageAck: return "waiting for a page acknowledgement";
-    case AwaitingEnd: return "waiting for the end answer";
+    case Idle:
+        return "idle";
+    case AwaitingStart:
+        return "waiting for the start answer";
+    case AwaitingPageAck:
+        return "waiting for a page acknowledgement";
+    case AwaitingEnd:
+        return "waiting for the end answer";
     }
     return "?";
 }

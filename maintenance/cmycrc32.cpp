@@ -22,8 +22,7 @@ static_assert(Crc32Table[1] == 0x77073096u, "not the reflected CRC-32 table");
 cMyCRC32::cMyCRC32(QObject *parent)
     : QObject(parent)
     , table(Crc32Table)
-{
-}
+{ }
 
 quint32 cMyCRC32::CalcCRC(quint32 crc, const uchar *data, uint length) const
 {

@@ -30,8 +30,10 @@ public:
                 [this](const QString &m) { log << "Aborted(" + m + ")"; });
         connect(&calibrator, &cCalibrator::MicCorrectionChanged, this,
                 [this](int v) { log << QStringLiteral("Correction(%1)").arg(v); });
-        connect(&calibrator, &cCalibrator::MicSensitivityChanged, this,
-                [this](double v) { log << QStringLiteral("Sensitivity(%1)").arg(QString::number(v, 'g', QLocale::FloatingPointShortest)); });
+        connect(&calibrator, &cCalibrator::MicSensitivityChanged, this, [this](double v) {
+            log << QStringLiteral("Sensitivity(%1)")
+                            .arg(QString::number(v, 'g', QLocale::FloatingPointShortest));
+        });
         connect(&calibrator, &cCalibrator::MicGainChanged, this,
                 [this](int v) { log << QStringLiteral("Gain(%1)").arg(v); });
         connect(&calibrator, &cCalibrator::TransmitMsg, this,
@@ -104,19 +106,19 @@ void tst_Calibrator::readingsAreCheckedAndAveraged_data()
             << QVector<double>({2.0, 15.0, 2.0, 15.0, 2.0, 15.0, 2.0, 15.0, 2.0, 15.0}) << normal
             << finished("8.5");
     // A plain mean of these is just below 2.2, which the model would store as 21 tenths.
-    QTest::newRow("the mean is rounded to tenths") << QVector<double>(10, 2.2) << normal
-                                                   << finished("2.2");
+    QTest::newRow("the mean is rounded to tenths")
+            << QVector<double>(10, 2.2) << normal << finished("2.2");
     QTest::newRow("the level limits 75 and 110 are accepted")
-            << QVector<double>(10, 8.0) << QVector<int>({75, 110, 75, 110, 75, 110, 75, 110, 75, 110})
-            << finished("8");
+            << QVector<double>(10, 8.0)
+            << QVector<int>({75, 110, 75, 110, 75, 110, 75, 110, 75, 110}) << finished("8");
     QTest::newRow("1.99 aborts") << QVector<double>({8.0, 8.0, 1.99}) << normal
                                  << aborted("Invalid microphone sensitivity level");
     QTest::newRow("15.01 aborts") << QVector<double>({15.01}) << normal
                                   << aborted("Invalid microphone sensitivity level");
     QTest::newRow("a level of 74 aborts") << QVector<double>({8.0, 8.0}) << QVector<int>({94, 74})
                                           << aborted("Invalid mic dBA level");
-    QTest::newRow("a level of 111 aborts") << QVector<double>({8.0}) << QVector<int>({111})
-                                           << aborted("Invalid mic dBA level");
+    QTest::newRow("a level of 111 aborts")
+            << QVector<double>({8.0}) << QVector<int>({111}) << aborted("Invalid mic dBA level");
 }
 
 void tst_Calibrator::readingsAreCheckedAndAveraged()
@@ -169,7 +171,8 @@ void tst_Calibrator::cancelInEachState_data()
     QTest::newRow("after an abort")
             << 2 << true
             << (QStringList {Started, "Correction(0)", "Aborted(Invalid mic dBA level)"} + Restored
-                + Restored << "Finished");
+                        + Restored
+                << "Finished");
 }
 
 void tst_Calibrator::cancelInEachState()
@@ -206,8 +209,9 @@ void tst_Calibrator::cancelInEachState()
     tick(calibrator);
     call(calibrator, "StopCalibration");
     tick(calibrator);
-    QCOMPARE(outputs.log, (QStringList {Started, "Correction(0)", "Correction(3)",
-                                        "Sensitivity(47.3)", "Finished"}));
+    QCOMPARE(outputs.log,
+             (QStringList {Started, "Correction(0)", "Correction(3)", "Sensitivity(47.3)",
+                           "Finished"}));
 }
 
 void tst_Calibrator::dialogFollowsTheCalibration()
@@ -220,8 +224,7 @@ void tst_Calibrator::dialogFollowsTheCalibration()
     QVERIFY(connect(&calibrator, SIGNAL(CalibrationFinished()), &dialog, SLOT(HideWindow())));
     QVERIFY(connect(&calibrator, SIGNAL(CalibrationAborted(QString)), &dialog,
                     SLOT(ErrorMessage(QString))));
-    QVERIFY(connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator,
-                    SLOT(StopCalibration())));
+    QVERIFY(connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator, SLOT(StopCalibration())));
 
     QCOMPARE(dialog.objectName(), QStringLiteral("DialogCalibrate"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Microphone calibration"));
@@ -302,8 +305,8 @@ void tst_Calibrator::calibratesTheSimulatedDevice()
     QJsonObject limiter = deviceLimiter(device);
     limiter.insert(QStringLiteral("mic_correction"), -30);
     limiter.insert(QStringLiteral("mic_sensitivity"), 473);
-    QVERIFY(device.setStoredValue(limiterItem,
-                                  QString::fromUtf8(QJsonDocument(limiter).toJson(QJsonDocument::Compact))));
+    QVERIFY(device.setStoredValue(
+            limiterItem, QString::fromUtf8(QJsonDocument(limiter).toJson(QJsonDocument::Compact))));
 
     // The model and the calibrator wired by signature as the main window wires them; the model's
     // messages go to the device, whose lines come back as a link delivers them.
@@ -313,7 +316,8 @@ void tst_Calibrator::calibratesTheSimulatedDevice()
         LogCapture log;
         const char *wiring[][4] = {
                 {"m", SIGNAL(MicCorrectionChanged(int)), "c", SLOT(CurrentMicCorrection(int))},
-                {"m", SIGNAL(MicSensitivityChanged(double)), "c", SLOT(CurrentMicSensitivity(double))},
+                {"m", SIGNAL(MicSensitivityChanged(double)), "c",
+                 SLOT(CurrentMicSensitivity(double))},
                 {"m", SIGNAL(MicGainChanged(int)), "c", SLOT(CurrentMicGain(int))},
                 {"m", SIGNAL(MicAweighted(int)), "c", SLOT(MeasuredMicAlevel(int))},
                 {"m", SIGNAL(MicAmV(double)), "c", SLOT(MeasuredMicAmV(double))},
@@ -342,9 +346,8 @@ void tst_Calibrator::calibratesTheSimulatedDevice()
 
     // The poll, faster than the main window's, so that each tick finds its reading.
     QTimer poll;
-    connect(&poll, &QTimer::timeout, &device, [&] {
-        device.receiveMessage(QString::fromLatin1(DeviceProtocol::PollLine));
-    });
+    connect(&poll, &QTimer::timeout, &device,
+            [&] { device.receiveMessage(QString::fromLatin1(DeviceProtocol::PollLine)); });
     poll.start(50);
 
     QSignalSpy finished(&calibrator, &cCalibrator::CalibrationFinished);

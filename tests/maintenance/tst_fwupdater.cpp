@@ -344,10 +344,9 @@ void tst_FwUpdater::unreadableFileKeepsTheKind()
 void tst_FwUpdater::firstPageIsExact()
 {
     Bench bench;
-    QVERIFY(bench.updater.OpenFile(file(QStringList()
-                                        << dataRecords(0x08000000, pattern(16), 16)
-                                        << dataRecords(0x08010000, QByteArray(128, '\xFF'))
-                                        << endOfFile())));
+    QVERIFY(bench.updater.OpenFile(file(
+            QStringList() << dataRecords(0x08000000, pattern(16), 16)
+                          << dataRecords(0x08010000, QByteArray(128, '\xFF')) << endOfFile())));
     bench.updater.StartUpdate();
     QTRY_COMPARE(bench.finished, 1);
 
@@ -386,7 +385,8 @@ void tst_FwUpdater::updateSendsEveryPage()
     QCOMPARE(pages.size(), 64);
     QCOMPARE(bench.sent.size(), 65);
     for (int i = 0; i < pages.size(); ++i)
-        QCOMPARE(pages.at(i).mid(4, 8), QString::number(base + 128u * quint32(i), 16).rightJustified(8, '0'));
+        QCOMPARE(pages.at(i).mid(4, 8),
+                 QString::number(base + 128u * quint32(i), 16).rightJustified(8, '0'));
     QCOMPARE(bench.sent.last(), QString(application ? "prg AP_END\n" : "prg BL_END\n"));
     QVERIFY2(bench.device.badPages.isEmpty(), qPrintable(bench.device.badPages.join('\n')));
     QVERIFY(bench.device.image() == image);
@@ -594,8 +594,8 @@ void tst_FwUpdater::refusedKindsStartNothing_data()
     QTest::newRow("nothing loaded") << QStringList();
     QTest::newRow("combination image")
             << (QStringList() << dataRecords(0x08000000, pattern(0x10000), 32) << endOfFile());
-    QStringList damaged = QStringList() << dataRecords(0x08000000, pattern(0x100), 32)
-                                        << endOfFile();
+    QStringList damaged = QStringList()
+            << dataRecords(0x08000000, pattern(0x100), 32) << endOfFile();
     damaged.removeLast();
     QTest::newRow("no end-of-file record") << damaged;
 }
@@ -646,9 +646,11 @@ void tst_FwUpdater::simulatedDeviceTakesTheUpdate()
     expected.removeAll(QString());
     const QStringList pages = bench.hostMessages.mid(expected.size(), 5);
     for (int i = 0; i < pages.size(); ++i) {
-        const QString address = QString::number(base + 128u * quint32(i), 16).rightJustified(8, '0');
+        const QString address =
+                QString::number(base + 128u * quint32(i), 16).rightJustified(8, '0');
         QVERIFY2(QRegularExpression("^prg " + address + ";[0-9a-f]{8};[0-9a-f]{256}\n$")
-                         .match(pages.at(i)).hasMatch(),
+                         .match(pages.at(i))
+                         .hasMatch(),
                  qPrintable(pages.at(i)));
     }
     expected << pages << (application ? "prg AP_END\n" : "prg BL_END\n")
@@ -677,10 +679,18 @@ void tst_FwUpdater::simulatedDeviceFailuresEndTheUpdate()
 
     SimBench bench;
     switch (fault) {
-    case 0: bench.device.setUpdateAckWithoutOk(true); break;
-    case 1: bench.device.dropReplyTo(QStringLiteral("prg 0801"), 2); break;
-    case 2: bench.device.disconnectOn(QStringLiteral("prg 0801"), 3); break;
-    case 3: bench.device.dropReplyTo(QStringLiteral("prg AP_END")); break;
+    case 0:
+        bench.device.setUpdateAckWithoutOk(true);
+        break;
+    case 1:
+        bench.device.dropReplyTo(QStringLiteral("prg 0801"), 2);
+        break;
+    case 2:
+        bench.device.disconnectOn(QStringLiteral("prg 0801"), 3);
+        break;
+    case 3:
+        bench.device.dropReplyTo(QStringLiteral("prg AP_END"));
+        break;
     }
     bench.device.setRebootDelay(20);
     bench.updater.setTimeouts(150, 500);

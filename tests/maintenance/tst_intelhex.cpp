@@ -110,6 +110,11 @@ void tst_IntelHex::readsRecords_data()
             << (QStringList() << record(0, 0x2000, pattern(32, 4)) << endOfFile())
             << Segments {{0x2000, padded(pattern(32, 4))}};
 
+    QTest::newRow("the longest record, with a CR line end")
+            << (QStringList() << record(0, 0x3000, pattern(255, 7)) + QLatin1Char('\r')
+                              << endOfFile())
+            << Segments {{0x3000, padded(pattern(255, 7))}};
+
     QTest::newRow("unaligned first record starts the first segment")
             << (QStringList() << record(0, 0x1010, d16) << endOfFile())
             << Segments {{0x1010, padded(d16)}};
@@ -178,14 +183,14 @@ void tst_IntelHex::refusesMalformedFiles_data()
                                   << "checksum";
     QTest::newRow("byte count longer than the record")
             << (QStringList() << good << shortData << endOfFile()) << 2 << "byte count";
-    QTest::newRow("odd digit count") << (QStringList() << oddDigits << endOfFile()) << 1
-                                     << "byte count";
+    QTest::newRow("odd digit count")
+            << (QStringList() << oddDigits << endOfFile()) << 1 << "byte count";
     QTest::newRow("short line") << (QStringList() << good << QStringLiteral(":0000") << endOfFile())
                                 << 2 << "too short";
-    QTest::newRow("not a hexadecimal digit") << (QStringList() << notHex << endOfFile()) << 1
-                                             << "not a hexadecimal digit";
-    QTest::newRow("no end-of-file record") << (QStringList() << linearBase(0x0801) << good) << 2
-                                           << "end-of-file";
+    QTest::newRow("not a hexadecimal digit")
+            << (QStringList() << notHex << endOfFile()) << 1 << "not a hexadecimal digit";
+    QTest::newRow("no end-of-file record")
+            << (QStringList() << linearBase(0x0801) << good) << 2 << "end-of-file";
     QTest::newRow("empty file") << QStringList() << 0 << "end-of-file";
     QTest::newRow("address record of one byte")
             << (QStringList() << record(4, 0, QByteArray("\x08", 1)) << good << endOfFile()) << 1
@@ -240,8 +245,8 @@ void tst_IntelHex::toolMadeFilesReadAsTheirBinary_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("size");
 
-    const QStringList objcopy {"-I", "binary", "-O", "ihex", "--change-addresses", "0x08010000",
-                               "IN", "OUT"};
+    const QStringList objcopy {"-I",         "binary", "-O", "ihex", "--change-addresses",
+                               "0x08010000", "IN",     "OUT"};
     const QStringList srecCat {"IN", "-binary", "-offset", "0x08010000", "-o", "OUT", "-intel"};
     // 70000 bytes from 0x08010000 cross into the next 64 KiB block.
     for (int size : {1000, 70000}) {
