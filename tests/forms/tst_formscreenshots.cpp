@@ -1,0 +1,203 @@
+// Pictures of the live page and the history pages as the offscreen platform draws them, written
+// for a reviewer, and the colours that tell a user something: lamps, connection indicator, frame.
+#include "formwindow.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+class tst_FormScreenshots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void livePage();
+    void lampColours_data();
+    void lampColours();
+    void connectionIndicator();
+    void historyPages_data();
+    void historyPages();
+
+private:
+    QImage shoot(const QString &fileName);
+    QColor colourAt(QWidget *widget, const QImage &window = QImage());
+
+    std::unique_ptr<FormWindow> mWindow;
+};
+
+namespace {
+
+enum class Tint { Green, Gold, Red, Grey };
+
+const char *tintName(Tint tint)
+{
+    switch (tint) {
+    case Tint::Green:
+        return "green";
+    case Tint::Gold:
+        return "gold";
+    case Tint::Red:
+        return "red";
+    case Tint::Grey:
+        return "grey";
+    }
+    return "";
+}
+
+// Broad classes, so that gradients and antialiasing do not matter.
+bool hasTint(const QColor &c, Tint tint)
+{
+    const int r = c.red(), g = c.green(), b = c.blue();
+    switch (tint) {
+    case Tint::Green:
+        return g > 150 && g > r + 60 && g > b + 60;
+    case Tint::Gold:
+        return r > 200 && g > 180 && b < 150;
+    case Tint::Red:
+        return r > 200 && g < 120 && b < 80;
+    case Tint::Grey:
+        return qAbs(r - g) < 12 && qAbs(g - b) < 12 && r > 90 && r < 200;
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tint)
+
+void tst_FormScreenshots::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QVERIFY(QDir().mkpath(KMV7_SCREENSHOT_DIR));
+    mWindow = std::make_unique<FormWindow>();
+    mWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+}
+
+// Every test starts from the form's own state: lamps dark, no connection.
+void tst_FormScreenshots::cleanup()
+{
+    const QList<QLabel *> labels = mWindow->findChildren<QLabel *>(QRegularExpression("^led"));
+    for (QLabel *lamp : labels)
+        lamp->setEnabled(false);
+    mWindow->ui.labelConnectState->setEnabled(false);
+}
+
+QImage tst_FormScreenshots::shoot(const QString &fileName)
+{
+    const QImage image = mWindow->grab().toImage();
+    const QString path = QDir(KMV7_SCREENSHOT_DIR).filePath(fileName);
+    if (!image.save(path))
+        qWarning("tst_FormScreenshots::shoot -> cannot write %s", qPrintable(path));
+    return image;
+}
+
+// The colour in the middle of a widget in a picture of the window.
+QColor tst_FormScreenshots::colourAt(QWidget *widget, const QImage &window)
+{
+    const QImage image = window.isNull() ? mWindow->grab().toImage() : window;
+    return image.pixelColor(widget->mapTo(mWindow.get(), widget->rect().center()));
+}
+
+void tst_FormScreenshots::livePage()
+{
+    Ui::MainWindow &ui = mWindow->ui;
+    ui.stackedWidgetMenu->setCurrentWidget(ui.pageMenuLive);
+    ui.stackedWidgetControls->setCurrentWidget(ui.pageLiveDisplay);
+    // As in operation: audio present with a small reduction during time slot 1.
+    for (QLabel *lamp : {ui.ledAudio, ui.ledTimeSlot1, ui.ledReduction, ui.ledReduction1,
+                         ui.ledReduction2, ui.ledReduction3})
+        lamp->setEnabled(true);
+
+    const QImage image = shoot("live.png");
+    const auto pixel = [&](QWidget *widget) { return colourAt(widget, image); };
+    QVERIFY2(hasTint(pixel(ui.ledAudio), Tint::Green), qPrintable(pixel(ui.ledAudio).name()));
+    QVERIFY2(hasTint(pixel(ui.ledBypass), Tint::Grey), qPrintable(pixel(ui.ledBypass).name()));
+    QVERIFY2(hasTint(pixel(ui.labelConnectState), Tint::Red),
+             qPrintable(pixel(ui.labelConnectState).name()));
+    QCOMPARE(pixel(ui.frameBorderLeft), QColor("#7c7c7c"));
+    QCOMPARE(pixel(ui.frameStackedWidgetMenu), QColor("#ffffff"));
+
+    // Every read-out sits inside its dark frame, big enough to read across a room.
+    const QList<cSplLcdNumber *> readOuts = mWindow->findChildren<cSplLcdNumber *>();
+    for (cSplLcdNumber *readOut : readOuts) {
+        QWidget *frame = readOut->parentWidget();
+        QVERIFY(frame->rect().contains(readOut->geometry()));
+        QVERIFY2(readOut->height() >= 100, qPrintable(readOut->objectName()));
+    }
+}
+
+void tst_FormScreenshots::lampColours_data()
+{
+    QTest::addColumn<Tint>("lit");
+    QTest::newRow("ledAudio") << Tint::Green;
+    QTest::newRow("ledReduction1") << Tint::Green;
+    QTest::newRow("ledReduction2") << Tint::Green;
+    QTest::newRow("ledReduction3") << Tint::Green;
+    QTest::newRow("ledReduction4") << Tint::Gold;
+    QTest::newRow("ledTimeSlot1") << Tint::Gold;
+    QTest::newRow("ledTimeSlot2") << Tint::Gold;
+    QTest::newRow("ledTimeSlot3") << Tint::Gold;
+    QTest::newRow("ledReduction") << Tint::Gold;
+    QTest::newRow("ledBypass") << Tint::Gold;
+    QTest::newRow("ledReduction5") << Tint::Red;
+    QTest::newRow("ledSanction") << Tint::Red;
+    QTest::newRow("ledOverload") << Tint::Red;
+}
+
+void tst_FormScreenshots::lampColours()
+{
+    QFETCH(Tint, lit);
+    mWindow->ui.stackedWidgetControls->setCurrentWidget(mWindow->ui.pageLiveDisplay);
+    auto *lamp = mWindow->findChild<QLabel *>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(lamp);
+
+    QColor colour = colourAt(lamp);
+    QVERIFY2(hasTint(colour, Tint::Grey), qPrintable("dark: " + colour.name()));
+    lamp->setEnabled(true);
+    colour = colourAt(lamp);
+    QVERIFY2(hasTint(colour, lit), qPrintable(QString(tintName(lit)) + " lit: " + colour.name()));
+}
+
+void tst_FormScreenshots::connectionIndicator()
+{
+    QLabel *indicator = mWindow->ui.labelConnectState;
+    QVERIFY(!indicator->isEnabled());
+    QVERIFY(hasTint(colourAt(indicator), Tint::Red));
+    indicator->setEnabled(true);
+    const QColor connected = colourAt(indicator);
+    QVERIFY2(hasTint(connected, Tint::Green), qPrintable(connected.name()));
+}
+
+void tst_FormScreenshots::historyPages_data()
+{
+    QTest::addColumn<bool>("samples");
+    QTest::newRow("events.png") << false;
+    QTest::newRow("history.png") << true;
+}
+
+void tst_FormScreenshots::historyPages()
+{
+    QFETCH(bool, samples);
+    Ui::MainWindow &ui = mWindow->ui;
+    ui.stackedWidgetMenu->setCurrentWidget(ui.pageMenuHistory);
+    (samples ? ui.radioButtonSampleLogging : ui.radioButtonEventLogging)->setChecked(true);
+    ui.stackedWidgetControls->setCurrentWidget(samples ? ui.pageHistory : ui.pageEventLogging);
+    ui.dateEditEventDate->setDate(QDate(2025, 3, 7));
+    ui.dateEditSampleDate->setDate(QDate(2025, 3, 7));
+
+    shoot(QString::fromLatin1(QTest::currentDataTag()));
+    QWidget *content =
+            samples ? static_cast<QWidget *>(ui.customPlot) : ui.tableWidgetEventsLogging;
+    QVERIFY(content->isVisible());
+    QVERIFY(content->width() >= 400);
+    QVERIFY(content->height() >= 150);
+    QCOMPARE(ui.dateEditSampleDate->text(), QString("Friday 7 March 2025"));
+}
+
+QTEST_MAIN(tst_FormScreenshots)
+#include "tst_formscreenshots.moc"
