@@ -101,12 +101,12 @@ QImage triangle(int width, int height, const QPolygonF &points, const QColor &co
 
 QImage subBullet()
 {
-    return triangle(9, 10, QPolygonF({ { 1, 0.5 }, { 8.5, 5 }, { 1, 9.5 } }), Blue);
+    return triangle(9, 10, QPolygonF({{1, 0.5}, {8.5, 5}, {1, 9.5}}), Blue);
 }
 
 QImage downArrow()
 {
-    return triangle(10, 10, QPolygonF({ { 0.5, 2.5 }, { 9.5, 2.5 }, { 5, 8 } }), ArrowGrey);
+    return triangle(10, 10, QPolygonF({{0.5, 2.5}, {9.5, 2.5}, {5, 8}}), ArrowGrey);
 }
 
 QImage applicationIcon(int size)
@@ -177,9 +177,10 @@ int main(int argc, char *argv[])
     ok = save(subBullet(), dir.filePath(QStringLiteral("images/subbullet.png"))) && ok;
     ok = save(downArrow(), dir.filePath(QStringLiteral("images/down-arrow.png"))) && ok;
 
-    const QByteArray icon = multiSizeIcon({ 16, 32, 48 });
+    const QByteArray icon = multiSizeIcon({16, 32, 48});
     QFile iconFile(dir.filePath(QStringLiteral("res/ApplicationIcon.ico")));
-    if (icon.isEmpty() || !iconFile.open(QIODevice::WriteOnly) || iconFile.write(icon) != icon.size()) {
+    if (icon.isEmpty() || !iconFile.open(QIODevice::WriteOnly)
+        || iconFile.write(icon) != icon.size()) {
         std::fprintf(stderr, "drawresources: cannot write the icon\n");
         ok = false;
     }
