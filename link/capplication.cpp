@@ -1,0 +1,216 @@
+#include "capplication.h"
+
+#include <QDebug>
+
+#include <cstring>
+#include <string>
+
+int cApplication::sReplyWaitTicks = 0;
+int cApplication::sOneSecondTicks = 0;
+int cApplication::sLinkCount = 0;
+
+namespace {
+
+// hidapi's strings are wchar_t (32 bits on Linux) and may be missing.
+QString wideText(const wchar_t *text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+} // namespace
+
+cApplication::cApplication(QObject *parent)
+    : QObject(parent)
+{
+    if (sLinkCount++ == 0 && hid_init() != 0)
+        qDebug().noquote() << "cApplication::cApplication -> hid_init failed: "
+                        + wideText(hid_error(nullptr));
+    connect(&mPollTimer, &QTimer::timeout, this, &cApplication::TimeOut);
+    connect(&mReadThread, &cUsbReadThread::MessageReceived, this,
+            &cApplication::setMessageReceived);
+    connect(&mReadThread, &cUsbReadThread::UsbHidDisconnected, this, &cApplication::onReadFailed);
+}
+
+cApplication::~cApplication()
+{
+    mPollTimer.stop();
+    mReadThread.stopReading();
+    if (mDevHandle)
+        hid_close(mDevHandle);
+    if (--sLinkCount == 0)
+        hid_exit();
+}
+
+void cApplication::setPollUsbEnabled(bool enabled)
+{
+    mPollUsbEnabled = enabled;
+    if (enabled)
+        mPollTimer.start(cLinkChannel::TickIntervalMs);
+    else
+        mPollTimer.stop();
+}
+
+void cApplication::setPollInterval(int intervalMs)
+{
+    if (mPollUsbEnabled)
+        mPollTimer.start(intervalMs);
+    else
+        mPollTimer.setInterval(intervalMs);
+}
+
+void cApplication::TimeOut()
+{
+    if (!mDevHandle) {
+        UsbRescan();
+        return;
+    }
+    UsbProcessRxBuffer();
+    if (mChannel.isWaiting()) {
+        if (sReplyWaitTicks * cLinkChannel::TickIntervalMs > mChannel.replyTimeoutMs()) {
+            qDebug() << "cApplication::TimeOut-> no reply from last transmitted message!!!";
+            mChannel.endReplyWait();
+            sReplyWaitTicks = 0;
+        } else {
+            ++sReplyWaitTicks;
+        }
+    } else {
+        UsbWriteNextPacket();
+        sReplyWaitTicks = 0;
+    }
+    if (++sOneSecondTicks >= cLinkChannel::TicksPerSecond) {
+        sOneSecondTicks = 0;
+        emit TimeOutInterval_1s();
+    }
+}
+
+void cApplication::UsbStoreMsgInTxBuff(QString msg)
+{
+    // Every message of the program reaches every link; only the one that is up keeps it.
+    if (!mConnected || !mDevHandle)
+        return;
+    switch (mChannel.store(msg)) {
+    case cLinkChannel::StoreResult::Queued:
+    case cLinkChannel::StoreResult::AlreadyQueued:
+        break;
+    case cLinkChannel::StoreResult::TooLong:
+        qDebug() << "cApplication::UsbStoreMsgInTxBuff -> message to long: " << msg;
+        break;
+    case cLinkChannel::StoreResult::QueueFull:
+        qDebug() << "cApplication::UsbStoreMsgInTxBuff -> transmit buffer full, message dropped: "
+                 << msg;
+        break;
+    }
+}
+
+void cApplication::setMessageReceived(QByteArray data)
+{
+    if (!mChannel.appendReceived(data))
+        qDebug() << "cApplication::setMessageReceived, receive buffer full";
+}
+
+void cApplication::UsbProcessRxBuffer()
+{
+    mChannel.collectLines();
+    QString line;
+    while (mChannel.takeLine(&line))
+        emit MsgReceived(line);
+}
+
+void cApplication::UsbWriteNextPacket()
+{
+    if (!mDevHandle || !mChannel.hasMessageToSend())
+        return;
+    const QByteArray bytes = mChannel.takeNextMessage().toUtf8();
+    bool failed = false;
+    {
+        cUsbReadThread::HandleAccess access(mReadThread);
+        for (int offset = 0; offset < bytes.size() && !failed; offset += ReportDataSize) {
+            unsigned char report[ReportSize] = {}; // report id 0, zero after the text
+            std::memcpy(report + 1, bytes.constData() + offset,
+                        size_t(qMin(ReportDataSize, bytes.size() - offset)));
+            failed = hid_write(mDevHandle, report, ReportSize) < 0;
+        }
+    }
+    if (failed) {
+        UsbDisableOnError();
+        qDebug() << "cApplication::UsbWriteNextPacket -> Write Failed";
+        return;
+    }
+    mChannel.startReplyWait();
+}
+
+void cApplication::UsbRescan()
+{
+    hid_device_info *devices = hid_enumerate(mVID, mPID);
+    std::wstring serial;
+    bool hasSerial = false;
+    for (hid_device_info *entry = devices; entry; entry = entry->next) {
+        if (!mOpenFailureLogged) {
+            qDebug().noquote() << QString::asprintf("Device Found - type: %04hx %04hx",
+                                                    entry->vendor_id, entry->product_id);
+            qDebug().noquote() << QStringLiteral(" Path          : %1,")
+                                          .arg(QString::fromLocal8Bit(entry->path));
+            qDebug().noquote() << " Serial number : " + wideText(entry->serial_number);
+            qDebug().noquote() << " Manufacturer  : " + wideText(entry->manufacturer_string);
+            qDebug().noquote() << " Product       : " + wideText(entry->product_string);
+        }
+        hasSerial = entry->serial_number != nullptr;
+        serial = hasSerial ? std::wstring(entry->serial_number) : std::wstring();
+    }
+    hid_free_enumeration(devices);
+
+    if (!hasSerial) {
+        mOpenFailureLogged = false;
+        setPollInterval(RescanIntervalMs);
+        if (mFailedScans < ScansUntilNoDevice && ++mFailedScans == ScansUntilNoDevice)
+            emit NoDeviceFound();
+        return;
+    }
+    mFailedScans = 0;
+    hid_device *handle = hid_open(mVID, mPID, serial.c_str());
+    if (!handle) {
+        // Usually a missing udev rule: say so once, and try again at the slow rate.
+        if (!mOpenFailureLogged)
+            qDebug().noquote() << "cApplication::UsbRescan -> hid_open failed: "
+                            + wideText(hid_error(nullptr));
+        mOpenFailureLogged = true;
+        setPollInterval(RescanIntervalMs);
+        return;
+    }
+    mOpenFailureLogged = false;
+    hid_set_nonblocking(handle, 1);
+    qDebug() << "UsbRescan-> application device connected!";
+    mDevHandle = handle;
+    mConnected = true;
+    mChannel.clear();
+    emit IsConnected();
+    // A receiver of IsConnected() may have run an event loop in which the device went away.
+    if (mDevHandle != handle)
+        return;
+    mReadThread.setHandle(handle);
+    mChannel.endReplyWait();
+    setPollInterval(cLinkChannel::TickIntervalMs);
+}
+
+void cApplication::onReadFailed()
+{
+    // The report may come late: after a failed write gave the handle up, or after another handle
+    // was opened. Only a failure of the handle held now counts.
+    if (mDevHandle && mReadThread.readFailed())
+        UsbDisableOnError();
+}
+
+void cApplication::UsbDisableOnError()
+{
+    hid_device *handle = mDevHandle;
+    mConnected = false;
+    mChannel.endReplyWait();
+    mDevHandle = nullptr;
+    mChannel.clear();
+    // Once setHandle() returns the thread is out of any read on the handle, so it can be closed.
+    mReadThread.setHandle(nullptr);
+    if (handle)
+        hid_close(handle);
+    qDebug() << "cApplication::UsbDisableOnError-> application device disconnected!";
+    emit IsDisConnected();
+}

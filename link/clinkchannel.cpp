@@ -1,0 +1,100 @@
+#include "clinkchannel.h"
+
+namespace {
+
+const QString AnyKey = QStringLiteral("*");
+
+} // namespace
+
+cLinkChannel::StoreResult cLinkChannel::store(const QString &message)
+{
+    if (message.size() > MaxMessageLength)
+        return StoreResult::TooLong;
+    if (message == QLatin1String(DeviceProtocol::PollLine) && mQueue.contains(message))
+        return StoreResult::AlreadyQueued;
+    if (mQueue.size() >= MaxQueuedMessages)
+        return StoreResult::QueueFull;
+    mQueue.append(message);
+    return StoreResult::Queued;
+}
+
+QString cLinkChannel::takeNextMessage()
+{
+    const QString message = mQueue.takeFirst();
+    const QStringList parts = message.split(QLatin1Char('='));
+    if (parts.size() >= 3) {
+        mReplyKey0 = parts.at(0);
+        mReplyKey1 = parts.at(1);
+    } else {
+        mReplyKey0 = AnyKey;
+        mReplyKey1 = AnyKey;
+    }
+    return message;
+}
+
+void cLinkChannel::startReplyWait()
+{
+    mReplyTimeoutMs = ReplyTimeoutMs;
+    mWaiting = true;
+}
+
+bool cLinkChannel::appendReceived(const QByteArray &bytes)
+{
+    const bool overflow = mReceived.size() > ReceiveBufferLimit;
+    if (overflow) {
+        mReceived.clear();
+        mDiscardToLineEnd = true;
+    }
+    if (!mDiscardToLineEnd) {
+        mReceived.append(bytes);
+        return !overflow;
+    }
+    const int end = bytes.indexOf('\n');
+    if (end >= 0) {
+        mDiscardToLineEnd = false;
+        mReceived.append(bytes.mid(end + 1));
+    }
+    return !overflow;
+}
+
+void cLinkChannel::collectLines()
+{
+    const int end = mReceived.lastIndexOf('\n');
+    if (end < 0)
+        return;
+    const QList<QByteArray> lines = mReceived.left(end).split('\n');
+    mReceived.remove(0, end + 1);
+    for (const QByteArray &bytes : lines) {
+        const QString line = QString::fromUtf8(bytes);
+        if (isReply(line, mReplyKey0, mReplyKey1)) {
+            mWaiting = false;
+            mReplyKey0.clear();
+            mReplyKey1.clear();
+        }
+        mLines.append(line);
+    }
+}
+
+bool cLinkChannel::takeLine(QString *line)
+{
+    if (mLines.isEmpty())
+        return false;
+    *line = mLines.takeFirst();
+    return true;
+}
+
+void cLinkChannel::clear()
+{
+    mQueue.clear();
+    mReceived.clear();
+    mDiscardToLineEnd = false;
+    mLines.clear();
+}
+
+bool cLinkChannel::isReply(const QString &line, const QString &key0, const QString &key1)
+{
+    const QStringList parts = line.split(QLatin1Char('='));
+    if (parts.size() < 3)
+        return key0 == AnyKey && key1 == AnyKey;
+    return parts.at(0).contains(key0) && parts.at(1).contains(key1);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "deviceprotocol.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What the USB and the TCP link share: the transmit queue, the wait for the reply to the message
+// last sent, and the receive buffer that turns received bytes into lines. It knows no transport,
+// no timer and no log; the links log with their own names.
+class cLinkChannel
+{
+public:
+    static constexpr int MaxQueuedMessages = 100;
+    static constexpr int MaxMessageLength = DeviceProtocol::MaxMessageLength;
+    // Received bytes are refused once the buffer holds more than this without a line end.
+    static constexpr int ReceiveBufferLimit = 16347;
+    static constexpr int ReplyTimeoutMs = 800;
+    static constexpr int TickIntervalMs = 100;
+    // TimeOutInterval_1s() comes on every tenth tick.
+    static constexpr int TicksPerSecond = 10;
+
+    enum class StoreResult { Queued, AlreadyQueued, TooLong, QueueFull };
+
+    // Queues one message as it is, without a terminator. The poll line is kept once: a second one
+    // while the first still waits in the queue is AlreadyQueued.
+    StoreResult store(const QString &message);
+    bool hasMessageToSend() const { return !mWaiting && !mQueue.isEmpty(); }
+    // Takes the first message off the queue and derives the reply keys from it.
+    QString takeNextMessage();
+
+    // After a message has gone out: nothing else goes until a reply or the time-out.
+    void startReplyWait();
+    void endReplyWait() { mWaiting = false; }
+    bool isWaiting() const { return mWaiting; }
+    int replyTimeoutMs() const { return mReplyTimeoutMs; }
+
+    // Appends received bytes. False when the buffer was over its limit: it has been emptied, and
+    // the rest of the line it cut is dropped up to its line end, so no torn line is handed on.
+    bool appendReceived(const QByteArray &bytes);
+    // Moves every complete line out of the buffer (decoded as UTF-8 as a whole) and applies the
+    // reply rule to it; takeLine() then hands them out in order. Taking a line out before it is
+    // handed on means a receiver that runs a nested event loop cannot be given it twice.
+    void collectLines();
+    bool takeLine(QString *line);
+
+    void clearQueue() { mQueue.clear(); }
+    // Empties the queue and the receive side; the reply wait is left as it is.
+    void clear();
+
+    // The reply rule: whether `line` answers a message whose keys are `key0` and `key1`.
+    static bool isReply(const QString &line, const QString &key0, const QString &key1);
+
+private:
+    QStringList mQueue;
+    bool mWaiting = false;
+    int mReplyTimeoutMs = 0;
+    QString mReplyKey0;
+    QString mReplyKey1;
+
+    QByteArray mReceived;
+    bool mDiscardToLineEnd = false;
+    QStringList mLines; // complete lines not yet handed on
+};

@@ -1,0 +1,131 @@
+#include "ctcpclient.h"
+
+#include <QDebug>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+
+cTcpClient::cTcpClient(QObject *parent)
+    : QObject(parent)
+    , mSocket(new QTcpSocket(this))
+{
+    connect(mSocket, &QTcpSocket::connected, this, &cTcpClient::onConnected);
+    connect(mSocket, &QTcpSocket::disconnected, this, &cTcpClient::onDisconnected);
+    connect(mSocket, &QTcpSocket::readyRead, this, &cTcpClient::onReadyRead);
+    connect(mSocket, &QTcpSocket::errorOccurred, this, &cTcpClient::onError);
+    connect(&mPollTimer, &QTimer::timeout, this, &cTcpClient::TimeOut);
+}
+
+cTcpClient::~cTcpClient()
+{
+    // No signals from the socket into a link that is going away.
+    mSocket->disconnect(this);
+    if (mConnected)
+        mSocket->disconnectFromHost();
+    delete mSocket;
+}
+
+void cTcpClient::connectToServer(QString address, ushort port)
+{
+    qDebug().noquote().nospace() << "cTcpClient::connectToServer host: " << address
+                                 << ", port: " << port;
+    if (mSocket->state() != QAbstractSocket::UnconnectedState) {
+        qDebug().nospace() << "socketstate: " << mSocket->state();
+        mSocket->close();
+        qDebug().nospace() << "socketstate: " << mSocket->state();
+    }
+    mSocket->setProxy(QNetworkProxy::NoProxy);
+    mSocket->connectToHost(address, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+void cTcpClient::disconnectFromHost()
+{
+    mSocket->disconnectFromHost();
+}
+
+void cTcpClient::clearTxBuffer()
+{
+    mChannel.clearQueue();
+}
+
+void cTcpClient::TcpStoreMsgInTxBuff(QString msg)
+{
+    if (!mConnected)
+        return;
+    switch (mChannel.store(msg)) {
+    case cLinkChannel::StoreResult::Queued:
+    case cLinkChannel::StoreResult::AlreadyQueued:
+        break;
+    case cLinkChannel::StoreResult::TooLong:
+        qDebug() << "cTcpClient::TcpStoreMsgInTxBuff -> message to long: " << msg;
+        break;
+    case cLinkChannel::StoreResult::QueueFull:
+        qDebug() << "cTcpClient::TcpStoreMsgInTxBuff -> transmit buffer full, message dropped: "
+                 << msg;
+        break;
+    }
+}
+
+void cTcpClient::TimeOut()
+{
+    if (!mConnected)
+        return;
+    if (mChannel.isWaiting()) {
+        if (mReplyWaitTicks * cLinkChannel::TickIntervalMs > mChannel.replyTimeoutMs()) {
+            mChannel.endReplyWait();
+            mReplyWaitTicks = 0;
+        } else {
+            ++mReplyWaitTicks;
+        }
+    } else {
+        TcpWriteNextMsg();
+        mReplyWaitTicks = 0;
+    }
+    if (++mOneSecondTicks >= cLinkChannel::TicksPerSecond) {
+        mOneSecondTicks = 0;
+        emit TimeOutInterval_1s();
+    }
+}
+
+void cTcpClient::TcpWriteNextMsg()
+{
+    if (!mChannel.hasMessageToSend())
+        return;
+    mSocket->write(mChannel.takeNextMessage().toUtf8());
+    mChannel.startReplyWait();
+}
+
+void cTcpClient::onReadyRead()
+{
+    QByteArray data = mSocket->readAll();
+    // A zero byte is noise on the line; the text after it still counts.
+    data.replace('\0', QByteArray());
+    if (!mChannel.appendReceived(data))
+        qDebug() << "cTcpClient::onReadyRead -> receive buffer full!";
+    mChannel.collectLines();
+    QString line;
+    while (mChannel.takeLine(&line))
+        emit MsgReceived(line);
+}
+
+void cTcpClient::onConnected()
+{
+    mConnected = true;
+    mPollTimer.start(cLinkChannel::TickIntervalMs);
+    mChannel.clear();
+    emit IsConnected();
+}
+
+void cTcpClient::onDisconnected()
+{
+    mConnected = false;
+    mPollTimer.stop();
+    mChannel.clear();
+    emit IsDisConnected();
+}
+
+void cTcpClient::onError(int socketError)
+{
+    qDebug().noquote().nospace() << " cTcpClient::onError -> code: " << socketError << " -> "
+                                 << mSocket->errorString();
+    emit Error(mSocket->errorString());
+}

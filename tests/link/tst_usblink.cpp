@@ -1,0 +1,552 @@
+// The USB link against the simulated device behind the hidapi test double: framing into 65-byte
+// reports, the queue, the reply wait, reassembly of lines, scans, unplugging and the bootloader,
+// and the handling of the handle between the link and its reading thread.
+//
+// Most tests drive the link's tick by hand (polling off), so they count ticks exactly; the few
+// that need the link's own timer say so.
+#include "capplication.h"
+#include "csimdevice.h"
+#include "deviceprotocol.h"
+#include "hidapidouble.h"
+#include "logcapture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace HidapiDouble;
+
+namespace {
+
+const char *const DisconnectedLine = "cApplication::UsbDisableOnError-> application device "
+                                     "disconnected!";
+
+void tick(cApplication &link)
+{
+    QVERIFY(QMetaObject::invokeMethod(&link, "TimeOut", Qt::DirectConnection));
+}
+
+void queue(cApplication &link, const QString &message)
+{
+    QVERIFY(QMetaObject::invokeMethod(&link, "UsbStoreMsgInTxBuff", Qt::DirectConnection,
+                                      Q_ARG(QString, message)));
+}
+
+// Ticks (letting the device and the reading thread run between ticks) until `done` holds.
+template<typename Condition>
+bool tickUntil(cApplication &link, Condition done, int maxTicks = 200)
+{
+    for (int i = 0; i < maxTicks && !done(); ++i) {
+        QTest::qWait(5);
+        tick(link);
+    }
+    return done();
+}
+
+QStringList messagesOf(const QSignalSpy &spy)
+{
+    QStringList messages;
+    for (const QList<QVariant> &arguments : spy)
+        messages << arguments.last().toString();
+    return messages;
+}
+
+} // namespace
+
+class tst_UsbLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<cSimDevice> mDevice;
+
+    // A link that has opened the simulated device on its first tick.
+    std::unique_ptr<cApplication> openLink(ushort productId = ApplicationProductId)
+    {
+        auto link = std::make_unique<cApplication>();
+        link->setPID(productId);
+        tick(*link);
+        return link;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init()
+    {
+        reset();
+        mDevice = std::make_unique<cSimDevice>();
+        mDevice->setLevelsMoving(false);
+        attach(mDevice.get());
+    }
+
+    void cleanup()
+    {
+        reset();
+        mDevice.reset();
+    }
+
+    void opensTheDeviceItScansFor()
+    {
+        LogCapture log;
+        cApplication link;
+        QCOMPARE(link.property("VID").toUInt(), uint(VendorId));
+        QCOMPARE(link.property("PID").toUInt(), uint(ApplicationProductId));
+        QSignalSpy connected(&link, &cApplication::IsConnected);
+        tick(link);
+        QCOMPARE(connected.count(), 1);
+        QVERIFY(link.property("Connected").toBool());
+        QCOMPARE(log.matching("UsbRescan-> application device connected!").size(), 1);
+        QCOMPARE(counts().setNonblocking, 1);
+        QCOMPARE(counts().openEnumerations, 0);
+    }
+
+    void framing_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("63") << 63 << 1;
+        QTest::newRow("64") << 64 << 1;
+        QTest::newRow("65") << 65 << 2;
+        QTest::newRow("768") << DeviceProtocol::MaxMessageLength << 12;
+    }
+    void framing()
+    {
+        QFETCH(int, length);
+        QFETCH(int, reports);
+        auto link = openLink();
+        QSignalSpy received(mDevice.get(), &cSimDevice::messageReceived);
+        resetCounts();
+        // Text that fills every report, the last one up to the message's end.
+        QString message;
+        for (int i = 0; i < length; ++i)
+            message += QLatin1Char(char('a' + i % 26));
+        queue(*link, message);
+        tick(*link);
+        QCOMPARE(counts().write, reports);
+        QCOMPARE(counts().rejectedWrites, 0);
+        // The device frames the message at the reports' zero padding, so it gets it whole.
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.first().last().toString(), message);
+    }
+
+    void emptyMessageHoldsTheQueue()
+    {
+        auto link = openLink();
+        mDevice->setSilent(true);
+        resetCounts();
+        queue(*link, QString());
+        queue(*link, QStringLiteral("ver\n"));
+        tick(*link);
+        tick(*link);
+        QCOMPARE(counts().write, 0);
+        // A line with fewer than three fields answers the empty message.
+        mDevice->sendUnsolicited(QStringLiteral("HID now connected"));
+        QVERIFY(tickUntil(*link, [] { return counts().write == 1; }));
+    }
+
+    void refusedMessagesAreLogged()
+    {
+        LogCapture log;
+        cApplication idle;
+        queue(idle, QStringLiteral("not connected"));
+        QVERIFY(log.messages().isEmpty()); // every link gets every message: no noise
+
+        auto link = openLink();
+        log.clear();
+        queue(*link, QString(DeviceProtocol::MaxMessageLength + 1, QLatin1Char('x')));
+        QCOMPARE(log.matching("cApplication::UsbStoreMsgInTxBuff -> message to long: ").size(), 1);
+        for (int i = 0; i < 100; ++i)
+            queue(*link, QStringLiteral("limiter=*&settings=?\n"));
+        QCOMPARE(log.messages().size(), 1);
+        queue(*link, QStringLiteral("limiter=*&settings={\"a\":1}"));
+        QCOMPARE(log.matching("cApplication::UsbStoreMsgInTxBuff -> transmit buffer full, message "
+                              "dropped: ")
+                         .size(),
+                 1);
+    }
+
+    void pollLineDoesNotCrowdOutOtherMessages()
+    {
+        auto link = openLink();
+        QSignalSpy received(mDevice.get(), &cSimDevice::messageReceived);
+        const QString poll = QLatin1String(DeviceProtocol::PollLine);
+        queue(*link, poll);
+        tick(*link); // the first poll goes out and waits for its reply
+        for (int i = 0; i < 150; ++i)
+            queue(*link, poll);
+        const QString write = QStringLiteral("limiter=*&settings=?\n");
+        queue(*link, write);
+        QVERIFY(tickUntil(
+                *link, [&] { return messagesOf(received).contains(write.trimmed()); }, 60));
+        QCOMPARE(messagesOf(received).count(poll.trimmed()), 2);
+    }
+
+    void unansweredMessageTimesOutAfterTenTicks()
+    {
+        LogCapture log;
+        auto link = openLink();
+        mDevice->setSilent(true);
+        resetCounts();
+        queue(*link, QStringLiteral("ver\n"));
+        queue(*link, QStringLiteral("limiter=*&settings=?\n"));
+        tick(*link);
+        QCOMPARE(counts().write, 1);
+        for (int i = 0; i < 9; ++i)
+            tick(*link);
+        QVERIFY(log.matching("no reply").isEmpty());
+        tick(*link); // the tenth tick after the send ends the wait and sends nothing
+        QCOMPARE(log.matching("cApplication::TimeOut-> no reply from last transmitted "
+                              "message!!!")
+                         .size(),
+                 1);
+        QCOMPARE(counts().write, 1);
+        tick(*link);
+        QCOMPARE(counts().write, 2);
+    }
+
+    void replyEndsTheWait()
+    {
+        auto link = openLink();
+        QSignalSpy lines(link.get(), &cApplication::MsgReceived);
+        resetCounts();
+        queue(*link, QStringLiteral("limiter=*&settings=?\n"));
+        queue(*link, QStringLiteral("ver\n"));
+        tick(*link);
+        // A line of another group is handed on but does not end the wait.
+        mDevice->sendUnsolicited(QStringLiteral("display=*&settings=1"));
+        QVERIFY(tickUntil(
+                *link, [&] { return lines.count() >= 2; }, 9));
+        QVERIFY(messagesOf(lines).first().startsWith("display=*&settings=1"));
+        QVERIFY(messagesOf(lines).at(1).startsWith("limiter=*&settings="));
+        QCOMPARE(counts().write, 2); // "ver" went on the tick that handed the reply on
+    }
+
+    void linesAreReassembledAcrossReports()
+    {
+        auto link = openLink();
+        QSignalSpy lines(link.get(), &cApplication::MsgReceived);
+        // The two bytes of "é" fall into two reports.
+        const QString split = QString(63, QLatin1Char('a')) + QString::fromUtf8("é and more");
+        const QString longLine = QString(300, QLatin1Char('b'));
+        mDevice->sendUnsolicited(split);
+        mDevice->sendUnsolicited(longLine);
+        QVERIFY(tickUntil(*link, [&] { return lines.count() >= 2; }));
+        QCOMPARE(messagesOf(lines), (QStringList {split, longLine}));
+    }
+
+    void twoLinesInOneReportInOneTick()
+    {
+        auto link = openLink();
+        QSignalSpy lines(link.get(), &cApplication::MsgReceived);
+        mDevice->setChunking(cSimDevice::ChunkPacked);
+        mDevice->sendUnsolicited(QStringLiteral("one"));
+        mDevice->sendUnsolicited(QStringLiteral("two"));
+        queue(*link, QStringLiteral("ver\n"));
+        tick(*link);
+        QVERIFY(tickUntil(*link, [&] { return !lines.isEmpty(); }));
+        QCOMPARE(messagesOf(lines).mid(0, 2), (QStringList {"one", "two"}));
+        QCOMPARE(lines.count(), 3); // and the answer, all from one report
+    }
+
+    void lineOpeningAModalBoxIsHandedOnOnce()
+    {
+        // The receiver of "box" runs an event loop, as a message box does, and the link ticks
+        // again inside it.
+        auto link = openLink();
+        QStringList handedOn;
+        connect(link.get(), &cApplication::MsgReceived, this, [&](const QString &line) {
+            handedOn << line;
+            if (line == QLatin1String("box") && handedOn.count(line) == 1) {
+                QEventLoop modal;
+                QTimer::singleShot(0, link.get(), [&] {
+                    tick(*link);
+                    modal.quit();
+                });
+                modal.exec();
+            }
+        });
+        mDevice->setChunking(cSimDevice::ChunkPacked);
+        mDevice->sendUnsolicited(QStringLiteral("box"));
+        mDevice->sendUnsolicited(QStringLiteral("after"));
+        queue(*link, QStringLiteral("ver\n"));
+        tick(*link);
+        QVERIFY(tickUntil(*link, [&] { return handedOn.size() >= 3; }));
+        QTest::qWait(20);
+        tick(*link);
+        QCOMPARE(handedOn.size(), 3);
+        QCOMPARE(handedOn.mid(0, 2), (QStringList {"box", "after"}));
+        QVERIFY(handedOn.at(2).startsWith(QLatin1String("kmv7_main")));
+    }
+
+    void descriptorStringsLogged_data()
+    {
+        QTest::addColumn<int>("nullStrings");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("all present")
+                << int(NoNullStrings)
+                << QStringList {" Serial number : KMV7-000123", " Manufacturer  : KMV",
+                                " Product       : KMV-7"}
+                << true;
+        QTest::newRow("no manufacturer and product")
+                << int(NullManufacturer | NullProduct)
+                << QStringList {" Serial number : KMV7-000123",
+                                " Manufacturer  : ", " Product       : "}
+                << true;
+        // Without a serial number the device cannot be opened by it.
+        QTest::newRow("none") << int(AllNullStrings)
+                              << QStringList {" Serial number : ", " Manufacturer  : ",
+                                              " Product       : "}
+                              << false;
+    }
+    void descriptorStringsLogged()
+    {
+        QFETCH(int, nullStrings);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, opens);
+        setNullStrings(nullStrings);
+        LogCapture log;
+        cApplication link;
+        tick(link);
+        const QStringList messages = log.messages();
+        QVERIFY(messages.contains("Device Found - type: 22f1 0ea9"));
+        QVERIFY(messages.contains(" Path          : /dev/hidraw-kmv7-sim,"));
+        for (const QString &line : qAsConst(expected))
+            QVERIFY2(messages.contains(line), qPrintable(line));
+        QCOMPARE(link.connected(), opens);
+    }
+
+    void givingUpTheDevice_data()
+    {
+        QTest::addColumn<bool>("unplugged"); // else the write fails
+        QTest::newRow("unplugged") << true;
+        QTest::newRow("write fails") << false;
+    }
+    void givingUpTheDevice()
+    {
+        QFETCH(bool, unplugged);
+        LogCapture log;
+        auto link = openLink();
+        QSignalSpy disconnected(link.get(), &cApplication::IsDisConnected);
+        if (unplugged) {
+            unplug();
+        } else {
+            setFailWrite(true);
+            queue(*link, QStringLiteral("ver\n"));
+            tick(*link);
+        }
+        QTRY_COMPARE(disconnected.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(disconnected.count(), 1);
+        QVERIFY(!link->connected());
+        QCOMPARE(log.matching(DisconnectedLine).size(), 1);
+        if (!unplugged) {
+            const QStringList messages = log.messages();
+            QVERIFY(messages.indexOf("cApplication::UsbWriteNextPacket -> Write Failed")
+                    > messages.indexOf(DisconnectedLine));
+        }
+        // The given-up handle is closed once, after the reading thread has let go of it.
+        QCOMPARE(counts().close, 1);
+        QCOMPARE(counts().openHandles, 0);
+        QCOMPARE(counts().useAfterClose, 0);
+    }
+
+    void rescansAndNoDeviceFound()
+    {
+        auto link = openLink();
+        QSignalSpy noDevice(link.get(), &cApplication::NoDeviceFound);
+        QSignalSpy connected(link.get(), &cApplication::IsConnected);
+        unplug();
+        QTRY_VERIFY(!link->connected());
+        tick(*link);
+        tick(*link);
+        QCOMPARE(noDevice.count(), 0);
+        tick(*link);
+        QCOMPARE(noDevice.count(), 1);
+        tick(*link);
+        tick(*link);
+        QCOMPARE(noDevice.count(), 1);
+        plugIn();
+        tick(*link);
+        QCOMPARE(connected.count(), 1);
+        // A scan that found the device starts the count again.
+        unplug();
+        QTRY_VERIFY(!link->connected());
+        for (int i = 0; i < 3; ++i)
+            tick(*link);
+        QCOMPARE(noDevice.count(), 2);
+    }
+
+    void replugAsTheBootloader()
+    {
+        auto application = openLink(ApplicationProductId);
+        cApplication bootloader;
+        bootloader.setPID(BootloaderProductId);
+        QSignalSpy appDisconnected(application.get(), &cApplication::IsDisConnected);
+        QSignalSpy bootConnected(&bootloader, &cApplication::IsConnected);
+        QSignalSpy bootLines(&bootloader, &cApplication::MsgReceived);
+        tick(bootloader);
+        QVERIFY(!bootloader.connected());
+
+        queue(*application, QStringLiteral("rebootstay\n"));
+        tick(*application);
+        QTRY_COMPARE(appDisconnected.count(), 1);
+        QTRY_VERIFY(isPlugged() && productId() == BootloaderProductId);
+        tick(bootloader);
+        QCOMPARE(bootConnected.count(), 1);
+        tick(*application);
+        QVERIFY(!application->connected());
+        queue(bootloader, QStringLiteral("ver\n"));
+        QVERIFY(tickUntil(bootloader, [&] {
+            return messagesOf(bootLines).filter(QStringLiteral("kmv7_boot")).size() == 1;
+        }));
+    }
+
+    void failingOpenIsLoggedOnceAndBacksOff()
+    {
+        // Uses the link's own timer for the back-off.
+        setFailOpen(true, QStringLiteral("Permission denied"));
+        LogCapture log;
+        cApplication link;
+        link.setPollUsbEnabled(true);
+        QTest::qWait(1500);
+        QVERIFY2(counts().open >= 1 && counts().open <= 3,
+                 qPrintable(QString::number(counts().open)));
+        QCOMPARE(log.matching("cApplication::UsbRescan -> hid_open failed: Permission denied")
+                         .size(),
+                 1);
+        QCOMPARE(log.matching("Device Found").size(), 1);
+        setFailOpen(false);
+        QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 3000);
+    }
+
+    void readingThreadWaitsInsteadOfSpinning()
+    {
+        auto link = openLink();
+        resetCounts();
+        QTest::qWait(300);
+        const CallCounts idle = counts();
+        QCOMPARE(idle.read, 0);
+        QCOMPARE(idle.emptyReads, 0);
+        QVERIFY2(idle.readTimeout >= 1
+                         && idle.readTimeout <= 300 / cUsbReadThread::ReadTimeoutMs + 15,
+                 qPrintable(QString::number(idle.readTimeout)));
+        // The thread looks at its stop flag every round, so the link goes at once.
+        QElapsedTimer clock;
+        clock.start();
+        link.reset();
+        QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void callsOnTheHandleAreSerialised()
+    {
+        auto link = openLink();
+        QSignalSpy lines(link.get(), &cApplication::MsgReceived);
+        for (int i = 0; i < 8; ++i)
+            queue(*link, QStringLiteral("limiter=*&settings=?\n"));
+        QVERIFY(tickUntil(*link, [&] { return lines.count() >= 8; }));
+        QVERIFY(counts().write >= 8);
+        QCOMPARE(counts().overlappingCalls, 0);
+    }
+
+    void staleFailureReportIsIgnored()
+    {
+        auto link = openLink();
+        QSignalSpy disconnected(link.get(), &cApplication::IsDisConnected);
+        QSignalSpy connected(link.get(), &cApplication::IsConnected);
+        queue(*link, QStringLiteral("ver\n"));
+        // The reading thread's report of the failed read is posted but not yet delivered...
+        unplug();
+        QThread::msleep(100);
+        plugIn();
+        tick(*link); // ...when the write fails and gives the handle up,
+        tick(*link); // and a new handle is opened.
+        QCOMPARE(disconnected.count(), 1);
+        QCOMPARE(connected.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(disconnected.count(), 1);
+        QVERIFY(link->connected());
+        QCOMPARE(counts().openHandles, 1);
+    }
+
+    void secondFailureReportDoesNothing()
+    {
+        auto link = openLink();
+        QSignalSpy disconnected(link.get(), &cApplication::IsDisConnected);
+        LogCapture log;
+        queue(*link, QStringLiteral("ver\n"));
+        unplug();
+        QThread::msleep(100);
+        tick(*link); // the failed write gives the handle up first
+        QCOMPARE(disconnected.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(disconnected.count(), 1);
+        QCOMPARE(log.matching(DisconnectedLine).size(), 1);
+        QCOMPARE(counts().close, 1);
+    }
+
+    void hidExitOnceAfterBothLinks()
+    {
+        auto application = openLink(ApplicationProductId);
+        auto bootloader = std::make_unique<cApplication>();
+        bootloader->setPID(BootloaderProductId);
+        tick(*bootloader);
+        QCOMPARE(counts().init, 1);
+        application.reset();
+        QCOMPARE(counts().exit, 0);
+        QCOMPARE(counts().close, 1);
+        bootloader.reset();
+        QCOMPARE(counts().exit, 1);
+        QCOMPARE(counts().callsAfterExit, 0);
+    }
+
+    void oneSecondCounterIsShared()
+    {
+        // Two links on the same device: both tick on one pair of counters.
+        auto first = openLink();
+        auto second = openLink();
+        QVERIFY(first->connected() && second->connected());
+        QSignalSpy firstSeconds(first.get(), &cApplication::TimeOutInterval_1s);
+        QSignalSpy secondSeconds(second.get(), &cApplication::TimeOutInterval_1s);
+        for (int i = 0; i < 10 && firstSeconds.isEmpty(); ++i)
+            tick(*first);
+        QCOMPARE(firstSeconds.count(), 1); // the counter is at 0 now
+        firstSeconds.clear();
+        for (int i = 0; i < 9; ++i)
+            tick(i % 2 ? *first : *second);
+        QCOMPARE(firstSeconds.count() + secondSeconds.count(), 0);
+        tick(*first);
+        QCOMPARE(firstSeconds.count() + secondSeconds.count(), 1);
+    }
+
+    void pacingWithTheLinksTimer()
+    {
+        // Uses the link's own timer: one message per 100 ms tick, and the one-second signal.
+        cApplication link;
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> sent;
+        connect(mDevice.get(), &cSimDevice::messageReceived, this,
+                [&] { sent << clock.elapsed(); });
+        connect(&link, &cApplication::IsConnected, this, [&] {
+            for (int i = 0; i < 4; ++i)
+                queue(link, QStringLiteral("limiter=*&settings=?\n"));
+        });
+        QList<qint64> seconds;
+        connect(&link, &cApplication::TimeOutInterval_1s, this,
+                [&] { seconds << clock.elapsed(); });
+        link.setPollUsbEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds.size() >= 2, 4000);
+        QCOMPARE(sent.size(), 4);
+        for (int i = 1; i < sent.size(); ++i)
+            QVERIFY2(sent.at(i) - sent.at(i - 1) >= 60,
+                     qPrintable(QString::number(sent.at(i) - sent.at(i - 1))));
+        const qint64 period = seconds.at(1) - seconds.at(0);
+        QVERIFY2(period >= 700 && period <= 1600, qPrintable(QString::number(period)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UsbLink)
+#include "tst_usblink.moc"
