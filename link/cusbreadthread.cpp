@@ -13,15 +13,15 @@ cUsbReadThread::~cUsbReadThread()
 
 void cUsbReadThread::lockForCaller()
 {
-    mCallersWaiting.ref();
+    ++mCallersWaiting;
     mMutex.lock();
-    mCallersWaiting.deref();
+    --mCallersWaiting;
 }
 
 void cUsbReadThread::unlockForCaller()
 {
     mMutex.unlock();
-    mWake.wakeAll();
+    mWake.notify_all();
 }
 
 void cUsbReadThread::setHandle(hid_device *handle)
@@ -71,11 +71,12 @@ cUsbReadThread::HandleAccess::~HandleAccess()
 void cUsbReadThread::run()
 {
     unsigned char report[ReportSize];
-    QMutexLocker lock(&mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
         // Without a usable handle, and while a caller waits for the handle, sleep.
-        while (!mStop && (!mHandle || mReadFailed || mCallersWaiting.loadAcquire() > 0))
-            mWake.wait(&mMutex);
+        mWake.wait(lock, [this] {
+            return mStop || (mHandle && !mReadFailed && mCallersWaiting.load() == 0);
+        });
         if (mStop)
             return;
 
@@ -86,7 +87,7 @@ void cUsbReadThread::run()
                 qDebug() << "cUsbReadThread::run -> device disconnected";
             lock.unlock();
             emit UsbHidDisconnected();
-            lock.relock();
+            lock.lock();
             continue;
         }
         if (count == 0)
@@ -98,6 +99,6 @@ void cUsbReadThread::run()
             data.truncate(end);
         lock.unlock();
         emit MessageReceived(data);
-        lock.relock();
+        lock.lock();
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QAtomicInt>
 #include <QByteArray>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <hidapi/hidapi.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // The reading side of one USB link: reads the device's input reports in a thread of its own and
 // passes each report's bytes to the link through a queued signal.
@@ -14,7 +15,8 @@
 // hidapi's hidraw backend is not safe for a read and a write on one handle at once, so every call
 // on the handle goes under this thread's mutex: the reads here, the link's writes through
 // HandleAccess. A read waits at most ReadTimeoutMs, so a writer never waits long and the stop flag
-// is looked at every round.
+// is looked at every round. The standard mutex and condition, unlike Qt's, are visible to
+// ThreadSanitizer.
 class cUsbReadThread : public QThread
 {
     Q_OBJECT
@@ -61,9 +63,9 @@ private:
     void lockForCaller();
     void unlockForCaller();
 
-    QMutex mMutex;
-    QWaitCondition mWake;
-    QAtomicInt mCallersWaiting;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::atomic<int> mCallersWaiting {0};
     bool mStop = false;
     const bool mVerbose = false;
     hid_device *mHandle = nullptr;
