@@ -138,8 +138,8 @@ void cKMV7_Settings::UpdateSampleData(QString payload)
 
     QStringList parts = bracketedListParts(payload);
     // "[]" is a curve without samples: reported as an empty list so the next curve is still
-    // requested.
-    if (parts.size() == 1 && parts.first().isEmpty())
+    // requested. A reply without the brackets is no list and fails below.
+    if (QString(payload).remove(QLatin1Char('\n')) == QLatin1String("[]"))
         parts.clear();
     qDebug() << "cKMV7_Settings::UpdateSampleData -> total samples received:" << parts.size();
 

@@ -220,6 +220,9 @@ void tst_Events::samples_data()
     QTest::newRow("upper case") << "[FF,65]" << true << QList<int> { 155, 1 };
     // No samples is still an answer: the graph then asks for its next curve.
     QTest::newRow("empty") << "[]" << true << QList<int>();
+    QTest::newRow("empty with line feed") << "[]\n" << true << QList<int>();
+    // Only the empty list is an answer without samples; no value at all is not.
+    QTest::newRow("no value") << "" << false << QList<int>();
     QTest::newRow("bad sample") << "[64,zz,c8]" << false << QList<int>();
     QTest::newRow("empty sample") << "[64,,c8]" << false << QList<int>();
 }
