@@ -34,6 +34,8 @@ private slots:
     void unknownItemsAreDroppedSilently_data();
     void unknownItemsAreDroppedSilently();
     void itemsOfOneLineAreHandledInOrder();
+    void debugMessages_data();
+    void debugMessages();
 };
 
 void tst_Dispatch::initTestCase()
@@ -319,6 +321,99 @@ void tst_Dispatch::itemsOfOneLineAreHandledInOrder()
     const int end = names.indexOf("EndBlUpdateReply");
     QVERIFY2(start == 0 && start < reduction && reduction < led && led < end,
              qPrintable(names.join(' ')));
+}
+
+// The exact texts the dispatch and the parsers log, as a debug stream writes them (strings in
+// double quotes), and nothing besides.
+void tst_Dispatch::debugMessages_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString dispatch = QStringLiteral("cKMV7_Settings::ProcessReceivedMsg -> ");
+    QTest::newRow("application banner")
+            << "kmv7_main V2 a b c Verbose 0" << QStringList {dispatch + "in application mode"};
+    QTest::newRow("bootloader running")
+            << "mainTask: kmv7_boot running."
+            << QStringList {dispatch + R"("mainTask: kmv7_boot running.")"};
+    QTest::newRow("application running")
+            << "mainTask: kmv7_main running."
+            << QStringList {dispatch + R"("mainTask: kmv7_main running.")"};
+    QTest::newRow("bootloader banner")
+            << "kmv7_boot B1 Verbose 2" << QStringList {dispatch + "in bootloader mode"};
+    QTest::newRow("HID connected")
+            << "HID now connected" << QStringList {dispatch + "HID now connected"};
+    QTest::newRow("factory reset")
+            << "fact done. Please reboot"
+            << QStringList {dispatch + "factory settings restored, rebooting now..."};
+    QTest::newRow("AP_START") << "AP_START ok"
+                              << QStringList {dispatch + R"(AP_START received: "AP_START ok")"};
+    QTest::newRow("AP_END") << "AP_END no"
+                            << QStringList {dispatch + R"(AP_END received: "AP_END no")"};
+    QTest::newRow("BL_START") << "BL_START ok"
+                              << QStringList {dispatch + R"(BL_START received: "BL_START ok")"};
+    QTest::newRow("BL_END") << "BL_END ok=1"
+                            << QStringList {dispatch + R"(BL_END received: "BL_END ok")"};
+    QTest::newRow("page acknowledgement") << "prg 0x0800 ok" << QStringList();
+    QTest::newRow("other text") << "uptime 5 s"
+                                << QStringList {dispatch + R"(logging received: "uptime 5 s")"};
+    QTest::newRow("logging limits")
+            << "logging=*&limits=[1]" << QStringList {dispatch + R"("*&limits")"};
+
+    QTest::newRow("limiter settings")
+            << "limiter=*&settings={"
+            << QStringList {"cKMV7_Settings::UpdateLimiterSettings -> json error"};
+    QTest::newRow("time zone") << "cfg=*&timezone=[]"
+                               << QStringList {"cKMV7_Settings::setTimeZone -> json error"};
+    QTest::newRow("system") << "system=*&device=x"
+                            << QStringList {"cKMV7_Settings::UpdateSystem -> json error"};
+    QTest::newRow("network") << "usr=*&setup=x"
+                             << QStringList {"cKMV7_Settings::UpdateUsrSetup -> json error"};
+    QTest::newRow("clock")
+            << "time=*&local=12:00\n"
+            << QStringList {
+                       R"(cKMV7_Settings::UpdateTimeLocal -> conversion to int failed: "12:00")"};
+    QTest::newRow("owner")
+            << "admin=*&owner=[a,b c]"
+            << QStringList {"cKMV7_Settings::UpdateAdminOwner -> incomplete data received: 2",
+                            R"(cKMV7_Settings::UpdateAdminOwner -> index: 0 value: "a")",
+                            R"(cKMV7_Settings::UpdateAdminOwner -> index: 1 value: "b c")"};
+    QTest::newRow("events, not a list")
+            << "events=20240301&events=x"
+            << QStringList {R"(cKMV7_Settings::UpdateEvents -> payload: "x")",
+                            "cKMV7_Settings::UpdateEvents -> json array error"};
+    QTest::newRow("events, empty")
+            << "events=20240301&events=[]"
+            << QStringList {R"(cKMV7_Settings::UpdateEvents -> payload: "[]")",
+                            "cKMV7_Settings::UpdateEvents -> incomplete data received: 0"};
+    QTest::newRow("events, unreadable entry")
+            << R"(events=20240301&events=[{"t":"x","e":"0x1"}])"
+            << QStringList {
+                       R"(cKMV7_Settings::UpdateEvents -> payload: "[{\"t\":\"x\",\"e\":\"0x1\"}]")",
+                       "cKMV7_Settings::UpdateEvents ->  conversion to uint failed"};
+    QTest::newRow("event days")
+            << "events=*&dates=[2021x]"
+            << QStringList {"cKMV7_Settings::UpdateEventsDates -> error while converting to int"};
+    QTest::newRow("event status")
+            << "events=*&status=0xg"
+            << QStringList {"cKMV7_Settings::UpdateEventStatus -> conversion to uint failed"};
+    QTest::newRow("samples")
+            << "logging=*&sample=[1,x]"
+            << QStringList {R"(cKMV7_Settings::UpdateSampleData -> "[1,x]")",
+                            "cKMV7_Settings::UpdateSampleData -> total samples received: 2",
+                            "cKMV7_Settings::UpdateSampleData -> error while converting to int"};
+}
+
+void tst_Dispatch::debugMessages()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, messages);
+
+    cKMV7_Settings model;
+    model.setPromptHook([](const PromptRequest &) { return true; });
+    LogCapture log;
+    feed(model, line);
+    QCOMPARE(log.messages(), messages);
 }
 
 QTEST_GUILESS_MAIN(tst_Dispatch)

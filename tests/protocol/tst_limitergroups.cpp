@@ -90,7 +90,33 @@ void tst_LimiterGroups::limiterReplyEmitsInOrder()
 {
     cKMV7_Settings model;
     SignalRecorder recorder(&model);
+    LogCapture log;
     feed(model, LimiterReply);
+    // One line per key, the nested levels among them, in a fixed order.
+    QStringList logged;
+    for (const char *keyValue : {"mode: 0",
+                                 "a: 90",
+                                 "c: 100",
+                                 "a_enabled: 1",
+                                 "c_enabled: 0",
+                                 "input_threshold: -20",
+                                 "output_att: 125",
+                                 "gain_line_in: 3",
+                                 "max_reduction: 12",
+                                 "mic_correction: -25",
+                                 "mic_sensitivity: 473",
+                                 "time_till_sanction: 30",
+                                 "sanc_time: 60",
+                                 "sanc_mic: 4",
+                                 "sanc_date: 5",
+                                 "sanc_tamper: 1",
+                                 "sanc_enable: 1",
+                                 "expiry: 20231231",
+                                 "expiry_enable: 0",
+                                 "mic_feedback: 6",
+                                 "line_in_type: 7"})
+        logged << QStringLiteral("cKMV7_Settings::UpdateLimiterSettings-> ") + keyValue;
+    QCOMPARE(log.messages(), logged);
     QCOMPARE(recorder.names(),
              (QStringList {"ModeChanged", "MaximumLevelAChanged", "MaximumLevelAenabledChanged",
                            "MaximumLevelCChanged", "MaximumLevelCenabledChanged",
@@ -103,6 +129,10 @@ void tst_LimiterGroups::limiterReplyEmitsInOrder()
     QVERIFY(!model.mMaximumLevelCenabled);
     // Accepted: the copies are equal and nothing is written.
     QCOMPARE(writeBack(model), QStringList());
+
+    log.clear();
+    callWith(model, "setMode", 3);
+    QCOMPARE(log.messages(), QStringList {R"(jsonLimiterSettings["mode"] = 3)"});
 }
 
 void tst_LimiterGroups::limiterReplyValues_data()

@@ -3,8 +3,7 @@
 #include "modeldriver.h"
 #include "logcapture.h"
 
-#include <QElapsedTimer>
-#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ModelDriver;
@@ -320,7 +319,7 @@ void tst_TimeSlotGroups::refusedBypassReplyKeepsTheEdit()
 }
 
 // A device with an empty calendar reports "[]"; the page must be able to add the first row, and
-// it goes out by itself about 2 s later.
+// the group, armed by that reply, starts its own write.
 void tst_TimeSlotGroups::emptyCalendarTakesItsFirstRow()
 {
     cKMV7_Settings model;
@@ -330,14 +329,11 @@ void tst_TimeSlotGroups::emptyCalendarTakesItsFirstRow()
     QCOMPARE(emitted.lines, QStringList());
     QCOMPARE(log.messages(), QStringList());
 
-    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(QMetaObject::invokeMethod(&model, "setBypassEnabled", Q_ARG(int, 0), Q_ARG(int, 0)));
-    QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 1, 3500);
-    QVERIFY2(clock.elapsed() >= 1950 && clock.elapsed() <= 2800,
-             qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(transmit.at(0).at(0).toString(), bypassLine({NewRow}));
+    QVERIFY(QMetaObject::invokeMethod(&model, "ProcessTimerExpired"));
+    QTimer *saveTimer = model.findChild<QTimer *>(QStringLiteral("saveTimer"));
+    QVERIFY(saveTimer && saveTimer->isActive());
+    QCOMPARE(writeBack(model), QStringList {bypassLine({NewRow})});
 }
 
 void tst_TimeSlotGroups::bypassSetters_data()

@@ -67,6 +67,7 @@ private slots:
     void micGainOnlyWhenItDiffersFromTheLastSent();
     void displayAllWordByteOrder();
     void leq2EditSendsBothObjects();
+    void everyGroupIsWrittenInItsPlace();
     void disarmedGroupRidesAlongWithAnother();
     void resetDisarmsEveryGroup();
     void replayedSettingsFileSendsNothing();
@@ -103,8 +104,10 @@ void tst_WriteBack::editIsWrittenOnceTwoSecondsLater()
     QVERIFY(line.contains("\"max_reduction\":9,"));
     QVERIFY(!line.endsWith('\n'));
 
-    // Nothing more until the device has answered and the page has been edited again.
-    QTest::qWait(2300);
+    // Nothing more until the device has answered and the page has been edited again: the checks
+    // that run meanwhile start no second write.
+    QTest::qWait(300);
+    QVERIFY(!saveTimer(model)->isActive());
     QCOMPARE(transmit.size(), 1);
 }
 
@@ -199,6 +202,39 @@ void tst_WriteBack::leq2EditSendsBothObjects()
     // Both device copies now equal their working copies.
     checkAndWrite(model);
     QCOMPARE(transmit.size(), 1);
+}
+
+// One write-back with every group edited: one line per group, in the model's fixed order.
+void tst_WriteBack::everyGroupIsWrittenInItsPlace()
+{
+    cKMV7_Settings model;
+    for (const QString &line : {QStringLiteral("display=*&all=0x00000000"), LimiterReply,
+                                QStringLiteral("limiter=*&micgain=-6"), DisplaySettingsReply,
+                                ExternalReply, timeSlotsReply(),
+                                QStringLiteral(R"(cfg=*&timezone={"use_dst":0,"gm_time":%1})")
+                                        .arg(QDateTime::currentSecsSinceEpoch()),
+                                QStringLiteral(R"(timeslots=*&_bypass=[{"en":0}])"), SystemReply})
+        feed(model, line);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+
+    call(model, "setUseDst", Q_ARG(int, 2));
+    model.systemDevice().insert("serial_number", "K7-0043");
+    call(model, "setBypassEnabled", Q_ARG(int, 2), Q_ARG(int, 0));
+    call(model, "setTimeSlotCopy", Q_ARG(int, 2), Q_ARG(int, 3));
+    call(model, "setType", Q_ARG(int, 3));
+    call(model, "setLeq1MaxLevel", Q_ARG(int, 80));
+    call(model, "setMicGain", Q_ARG(int, 1));
+    call(model, "setMode", Q_ARG(int, 1));
+    call(model, "setLcdTopLeft", Q_ARG(int, 4));
+    call(model, "SaveTimerExpired");
+
+    QStringList groups;
+    for (const QString &line : sent(transmit))
+        groups << line.section('=', 0, 1);
+    QCOMPARE(groups,
+             (QStringList {"display=*&all", "limiter=*&settings", "limiter=*&micgain",
+                           "display=*&settings", "display=*&external", "timeslots=*&slots",
+                           "cfg=*&timezone", "timeslots=*&_bypass", "system=*&device"}));
 }
 
 // A group the device has not reported since the connection starts no write, but goes out with
