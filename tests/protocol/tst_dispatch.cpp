@@ -77,6 +77,18 @@ void tst_Dispatch::consoleLines_data()
     QTest::newRow("page acknowledgement") << "prg 0x08004000 ok"
                                           << QStringList {"FirmwareUpdateReply"} << none;
     QTest::newRow("unknown text") << "hello there" << none << none;
+    // Lines that hold the words of two tests: the earlier test decides.
+    QTest::newRow("banner before running")
+            << "mainTask: kmv7_main running. Verbose 0 x"
+            << QStringList {"InApplicationMode", "FirmwareRevisionApplication"} << none;
+    QTest::newRow("boot running before boot banner") << "mainTask: kmv7_boot running. Verbose 1 x"
+                                                     << QStringList {"InBootloaderMode"} << none;
+    QTest::newRow("HID connected before AP_START")
+            << "HID now connected AP_START ok" << none << QStringList {"ver\n"};
+    QTest::newRow("BL_END before prg")
+            << "prg BL_END ok" << QStringList {"EndBlUpdateReply"} << none;
+    QTest::newRow("prg before flashclear")
+            << "prg flashclear ok" << QStringList {"FirmwareUpdateReply"} << none;
     QTest::newRow("carriage return stays") << "AP_END ok\r\n"
                                            << QStringList {"EndAppUpdateReply"} << none;
 }
