@@ -1,6 +1,7 @@
 // The device clock, the time-zone, network and system groups and the owner list of the settings
 // model: what their replies emit, what their setters write and what is sent.
 #include "ckmv7_settings.h"
+#include "ctimezones.h"
 #include "modeldriver.h"
 #include "logcapture.h"
 #include "signalrecorder.h"
@@ -14,19 +15,16 @@ using namespace ModelDriver;
 
 namespace {
 
-const typeTimeZone WEurope = { "W. Europe Standard Time",
-                               "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna",
-                               1,
-                               -60,
-                               { "2014_0x50030078_0x500a00b4_60" } };
-const typeTimeZone Dateline = { "Dateline Standard Time", "(UTC-12:00) International Date Line West",
-                                0, 720, {} };
-const typeTimeZone TurksAndCaicos = { "Turks and Caicos Standard Time",
-                                      "(UTC-05:00) Turks and Caicos",
-                                      1,
-                                      300,
-                                      { "2015_0x20030078_0x14010000_60",
-                                        "2018_0x20030078_0x100b0078_60" } };
+// The time-zone table's record of `key`, as the chooser hands it to the model.
+const typeTimeZone &tableZone(const char *key)
+{
+    const cTimeZones zones;
+    for (int i = 0; i < zones.zoneCount(); ++i) {
+        if (qstrcmp(zones.zoneAt(i)->std_name, key) == 0)
+            return *zones.zoneAt(i);
+    }
+    qFatal("no time zone %s in the table", key);
+}
 
 const QString NetworkReply = QStringLiteral(
         R"(usr=*&setup={"ip":"192.168.1.10","mask":"255.255.255.0","gw":"192.168.1.1",)"
@@ -209,21 +207,21 @@ void tst_ClockGroups::setTimeZoneWriteBack_data()
             R"({"gm_time":1000,"has_dst":0,"use_dst":1,"std_name":"UTC","deviation":0,)"
             R"("rules":[""]})");
     QTest::newRow("zone with a rule")
-            << fullReply << WEurope
+            << fullReply << *cTimeZones().zoneAt(0)
             << R"(cfg=*&timezone={"deviation":-60,"gm_time":1000,"has_dst":1,)"
                R"("rules":["2014_0x50030078_0x500a00b4_60"],"std_name":"W. Europe Standard Time",)"
                R"("use_dst":1})";
     QTest::newRow("zone without rules")
-            << fullReply << Dateline
+            << fullReply << tableZone("Dateline Standard Time")
             << R"(cfg=*&timezone={"deviation":720,"gm_time":1000,"has_dst":0,"rules":[""],)"
                R"("std_name":"Dateline Standard Time","use_dst":1})";
     QTest::newRow("first of two rules")
-            << fullReply << TurksAndCaicos
+            << fullReply << tableZone("Turks and Caicos Standard Time")
             << R"(cfg=*&timezone={"deviation":300,"gm_time":1000,"has_dst":1,)"
                R"("rules":["2015_0x20030078_0x14010000_60"],)"
                R"("std_name":"Turks and Caicos Standard Time","use_dst":1})";
     QTest::newRow("keys the device lacks")
-            << R"({"gm_time":1000,"std_name":"UTC"})" << WEurope
+            << R"({"gm_time":1000,"std_name":"UTC"})" << *cTimeZones().zoneAt(0)
             << R"(cfg=*&timezone={"deviation":-60,"gm_time":1000,"has_dst":1,)"
                R"("rules":["2014_0x50030078_0x500a00b4_60"],"std_name":"W. Europe Standard Time"})";
 }
