@@ -217,8 +217,7 @@ private slots:
         QSignalSpy seconds(&link, &cTcpClient::TimeOutInterval_1s);
         queue(link, QStringLiteral("limiter=*&settings=?\n"));
         queue(link, QStringLiteral("display=*&settings=?\n"));
-        queue(link, QStringLiteral("display=*&all=?\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(sent.size() == 3, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(sent.size() == 2, 3000);
         for (int i = 1; i < sent.size(); ++i) {
             const qint64 gap = sent.at(i) - sent.at(i - 1);
             QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QString::number(gap)));

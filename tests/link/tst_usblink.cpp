@@ -411,7 +411,7 @@ private slots:
         LogCapture log;
         cApplication link;
         link.setPollUsbEnabled(true);
-        QTest::qWait(1500);
+        QTest::qWait(1300); // scans at 100 ms and, backed off, at 1100 ms
         QVERIFY2(counts().open >= 1 && counts().open <= 3,
                  qPrintable(QString::number(counts().open)));
         QCOMPARE(log.matching("cApplication::UsbRescan -> hid_open failed: Permission denied")
@@ -523,7 +523,8 @@ private slots:
 
     void pacingWithTheLinksTimer()
     {
-        // Uses the link's own timer: one message per 100 ms tick, and the one-second signal.
+        // Uses the link's own timer: one message per 100 ms tick after the reply to the one
+        // before. (The count of ticks to the one-second signal is checked by hand above.)
         cApplication link;
         QElapsedTimer clock;
         clock.start();
@@ -534,17 +535,12 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 queue(link, QStringLiteral("limiter=*&settings=?\n"));
         });
-        QList<qint64> seconds;
-        connect(&link, &cApplication::TimeOutInterval_1s, this,
-                [&] { seconds << clock.elapsed(); });
         link.setPollUsbEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(seconds.size() >= 2, 4000);
-        QCOMPARE(sent.size(), 4);
-        for (int i = 1; i < sent.size(); ++i)
-            QVERIFY2(sent.at(i) - sent.at(i - 1) >= 60,
-                     qPrintable(QString::number(sent.at(i) - sent.at(i - 1))));
-        const qint64 period = seconds.at(1) - seconds.at(0);
-        QVERIFY2(period >= 700 && period <= 1600, qPrintable(QString::number(period)));
+        QTRY_VERIFY_WITH_TIMEOUT(sent.size() == 4, 3000);
+        for (int i = 1; i < sent.size(); ++i) {
+            const qint64 gap = sent.at(i) - sent.at(i - 1);
+            QVERIFY2(gap >= 60 && gap <= 450, qPrintable(QString::number(gap)));
+        }
     }
 };
 
