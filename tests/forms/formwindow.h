@@ -4,7 +4,7 @@
 
 #include <QMainWindow>
 
-// A bare main window carrying the form, as the controller will carry it.
+// A bare main window carrying the form, set up as the controller sets it up.
 class FormWindow : public QMainWindow
 {
 public:

@@ -22,7 +22,13 @@ private slots:
     void gridCells();
     void pageIndexes_data();
     void pageIndexes();
+    void valueFields_data();
+    void valueFields();
+    void timeSlotEdits();
     void initialState();
+    void pageFields();
+    void tabOrder_data();
+    void tabOrder();
     void menuRadioGroups();
     void resources_data();
     void resources();
@@ -71,25 +77,19 @@ const QSet<QString> KnownSubControls = wordSet(
         "right-arrow scroller section separator sub-line sub-page tab tab-bar tear text title "
         "up-arrow up-button");
 
-// Objects of pages that are not laid out yet, which the control style already styles; once their
-// page has a layout they must exist.
-const QHash<QString, QStringList> ObjectsOfLaterPages = {
-        {"pageFirmware",
-         {"lineEditIpAddress", "lineEditSubnet", "lineEditGatewayAddress",
-          "progressBarFirmwareUpdate"}},
-        {"pageOwner",
-         {"lineEditCompany", "lineEditLocation", "lineEditContact", "lineEditTitle",
-          "lineEditStreet", "lineEditZipCode", "lineEditCity", "lineEditCountry", "lineEditPhone",
-          "lineEditWebsite", "lineEditEmail"}}};
-
-QString laterPageOf(const QString &name)
+QStringList numbered(const QString &prefix, int first, int last)
 {
-    for (auto it = ObjectsOfLaterPages.cbegin(); it != ObjectsOfLaterPages.cend(); ++it) {
-        if (it.value().contains(name))
-            return it.key();
-    }
-    return QString();
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names.append(prefix + QString::number(n));
+    return names;
 }
+
+// The owner fields in the order of the owner list.
+const QStringList OwnerFields = {"lineEditCompany", "lineEditLocation", "lineEditContact",
+                                 "lineEditTitle",   "lineEditStreet",   "lineEditZipCode",
+                                 "lineEditCity",    "lineEditCountry",  "lineEditPhone",
+                                 "lineEditWebsite", "lineEditEmail"};
 
 const QStringList Lamps = {"ledTimeSlot1",  "ledTimeSlot2",  "ledTimeSlot3",  "ledAudio",
                            "ledReduction",  "ledOverload",   "ledSanction",   "ledBypass",
@@ -219,6 +219,128 @@ void tst_MainWindowForm::objects_data()
         for (const QString &name : group.second)
             QTest::newRow(qPrintable(name)) << QString(group.first);
     }
+
+    // The configuration, service, system, information and owner pages.
+    const QList<QPair<const char *, QStringList>> pages = {
+            {"QWidget",
+             {"widget_8",  "widget_9",  "widget_10", "widget_11", "widget_22", "widget_23",
+              "widget_24", "widget_31", "widget_32", "widget_25", "widget_26", "widget_27",
+              "widget_28", "widget_29", "widget_30", "widget_16", "widget_17", "widget_18",
+              "widget_19", "widget_20", "widget_33", "widget_14", "widget_15", "widget_21",
+              "widget_6",  "widget_7"}},
+            {"QGridLayout",
+             {"gridLayout_35", "gridLayout_34", "gridLayout_40", "gridLayout_39", "gridLayout_37",
+              "gridLayout_36", "gridLayout_38", "gridLayout_42", "gridLayout_41", "gridLayout_23",
+              "gridLayout_13", "gridLayout_8",  "gridLayout_15", "gridLayout_6",  "gridLayout_18",
+              "gridLayout_45", "gridLayout_44", "gridLayout_57", "gridLayout_56", "gridLayout_43",
+              "gridLayout_46", "gridLayout_53", "gridLayout_51", "gridLayout_47", "gridLayout_48",
+              "gridLayout_54", "gridLayout_52", "gridLayout_50", "gridLayout_49", "gridLayout_3",
+              "gridLayout_17", "gridLayout_22", "gridLayout_5",  "gridLayout_4",  "gridLayout_11",
+              "gridLayout_9",  "gridLayout_33", "gridLayout_32", "gridLayout_20", "gridLayout_19",
+              "gridLayout_31", "gridLayout_30", "gridLayout_26", "gridLayout_12", "gridLayout_21",
+              "gridLayout_10", "gridLayout_61", "gridLayout_60"}},
+            {"QVBoxLayout",
+             {"verticalLayout_79", "verticalLayout_105", "verticalLayout_104", "verticalLayout_33",
+              "verticalLayout_36", "verticalLayout_59", "verticalLayout_58", "verticalLayout_31",
+              "verticalLayout_28", "verticalLayout_66", "verticalLayout_67", "verticalLayout_29",
+              "verticalLayout_27", "verticalLayout_40"}},
+            {"QHBoxLayout",
+             numbered("horizontalLayout_", 23, 27) + numbered("horizontalLayout_", 30, 34)
+                     + numbered("horizontalLayout_", 39, 43)
+                     + QStringList {"horizontalLayout_60", "horizontalLayout_62",
+                                    "horizontalLayout_64", "horizontalLayout_65",
+                                    "horizontalLayout_21", "horizontalLayout_47",
+                                    "horizontalLayout_48", "horizontalLayout_52"}},
+            {"QGroupBox",
+             {"groupBoxLimiterMode",   "groupBoxLimiterSettings", "groupBoxMicrophoneSettings",
+              "groupBoxSanctionSettings", "groupBoxTimeSlots",    "groupBoxTime",
+              "groupBoxBypass",        "groupBoxDisplayView",     "groupBoxExternalDisplay",
+              "groupBoxLeqValue1",     "groupBoxLeqValue2",       "groupBoxFirmware",
+              "groupBoxNetwork",       "groupBoxSettings",        "groupBoxDevice",
+              "groupBoxLanguage",      "groupBoxService",         "groupBoxMicSerialNumber",
+              "groupBoxMicSensitivity", "groupBoxSerialNumber",   "groupBoxClearNvm",
+              "groupBoxTovelInfo",     "groupBoxOwner"}},
+            {"QLabel",
+             numbered("labelDay_", 1, 7) + numbered("labelTimeSlot_", 1, 4)
+                     + QStringList {"labelLimiterMode", "labelLimiterMaxLevelA",
+                                    "labelLimiterMaxLevelC", "label_9", "label_10",
+                                    "labelLimiterMaxReduction", "labelLimiterMicCorrection",
+                                    "labelLimiterMicSensitivity", "labelLimiterMicGain",
+                                    "labelLimiterSanction", "labelLimiterMaxA_4",
+                                    "labelLimiterSanctionTamper", "labelLimiterSanctionDate",
+                                    "labelReductionTop_1", "labelReductionBottomLeft_1",
+                                    "labelReductionBottomRight_1", "labelDate", "labelTime",
+                                    "labelTimeZone", "labelDST", "labelBypassEnable",
+                                    "labelBypassName", "labelBypassStartDate",
+                                    "labelBypassStartTime", "labelBypassEndDate",
+                                    "labelBypassEndTime", "labelBypassYear",
+                                    "labelDisplayTopLeft", "labelDisplayTopRight",
+                                    "labelDisplayBottomLeft", "labelDisplayBottomRight",
+                                    "labelExtDisplayType", "labelExtDisplayLarge",
+                                    "labelExtDisplayBar", "labelExtDispalyLeft",
+                                    "labelExtDisplayRight", "labelLeqValueMaximum_1",
+                                    "labelLeqValueFilter_1", "labelLeqValueCalc_1",
+                                    "labelLeqValueMaximum_2", "labelLeqValueFilter_2",
+                                    "labelLeqValueCalc_2", "labelApp", "labelBl",
+                                    "labelHexFileName_2", "labelDHCP", "labelMacAddress",
+                                    "labelIpAddress", "labelSubnetAddress",
+                                    "labelGatewayAddress", "labelSerialNumber", "labelLanguage",
+                                    "labelSaveSettings", "label_5", "labelFactoryDefault",
+                                    "labelServicePassWord", "labelChangeMicSerialNumber",
+                                    "labelMicCal", "labelChangeSerialNumber", "labelMicCal_2",
+                                    "label_3", "label", "label_2", "label_4", "label_6", "label_7",
+                                    "label_8", "label_11", "label_12", "label_13", "label_14",
+                                    "label_15"}},
+            {"st_spinbox",
+             {"spinBoxLimiterMaxA", "spinBoxLimiterMaxC", "spinBoxLimiterInputThreshold",
+              "spinBoxLimiterOutputAtt", "spinBoxLimiterMaxReduction",
+              "spinBoxLimiterMicCorrection", "spinBoxLimiterTimeUntilSanction",
+              "spinBoxLimiterSanctionTime", "spinBoxLeqValueMaximum_1", "spinBoxLeqValueCalc_1",
+              "spinBoxLeqValueMaximum_2", "spinBoxLeqValueCalc_2"}},
+            {"st_doublespinbox", {"doubleSpinBoxLimiterMicSensitivity"}},
+            {"QComboBox",
+             {"comboBoxLimiterMode", "comboBoxLimiterMicGain", "comboBoxLimiterSanctionTamper",
+              "comboBoxDisplayTopLeft", "comboBoxDisplayTopRight", "comboBoxDisplayBottomLeft",
+              "comboBoxDisplayBottomRight", "comboBoxExtDisplayType", "comboBoxExtDisplayLarge",
+              "comboBoxExtDisplayBar", "comboBoxExtDisplayLeft", "comboBoxExtDisplayRight",
+              "comboBoxLeqValueFilter_1", "comboBoxLeqValueCalc_1", "comboBoxLeqValueFilter_2",
+              "comboBoxLeqValueCalc_2", "comboBoxLanguage"}},
+            {"QCheckBox",
+             {"checkBoxLimiterMaxA", "checkBoxLimiterMaxC", "checkBoxSanctionTime",
+              "checkBoxSanctionExpiryEnabled", "checkBoxDst"}},
+            {"QDateEdit", {"dateEditSanctionExpiry"}},
+            {"TimeSlotTimeEdit", numbered("timeEditor_", 1, 21)},
+            {"TimeSlotSpinBox", numbered("spinBoxReduction_", 1, 21)},
+            {"st_combobox", numbered("comboBoxTimeSlots_", 1, 7)},
+            {"combobox_timezone", {"comboBoxTimezone"}},
+            {"cBypassCheckBox",
+             numbered("checkBoxBypassEnabled_", 1, 7) + numbered("checkBoxBypassYear_", 1, 7)},
+            {"cBypassLineEdit", numbered("lineEditBypassName_", 1, 7)},
+            {"cBypassDateEdit",
+             numbered("dateEditBypassStart_", 1, 7) + numbered("dateEditBypassEnd_", 1, 7)},
+            {"cBypassTimeEdit",
+             numbered("timeEditBypassStart_", 1, 7) + numbered("timeEditBypassEnd_", 1, 7)},
+            {"QLineEdit",
+             QStringList {"lineEditDateValue", "lineEditTimeValue", "lineEditAppValue",
+                          "lineEditBlValue", "lineEditHexFileName", "lineEditMacAddress",
+                          "lineEditSerialNumber", "lineEditService", "lineEditSetMicSerialNumber",
+                          "lineEditSetSerialNumber"}
+                     + OwnerFields},
+            {"cTcpLineEdit", {"lineEditIpAddress", "lineEditSubnet", "lineEditGatewayAddress"}},
+            {"cTcpCheckBox", {"checkBoxDHCP"}},
+            {"QProgressBar", {"progressBarFirmwareUpdate"}},
+            {"QPushButton",
+             {"pushButtonTimeSlotsDefault", "pushButtonSyncTime", "pusbhButtonReboot",
+              "pushButtonLoadHexFile", "pushButtonUpdateFirmware", "pushButtonCmdDebug",
+              "pushButtonSendTcpSettings", "pushButtonSaveSettings", "pushButtonLoadSettings",
+              "pushButtonDefaultParameters", "pushButtonServicePassword",
+              "pushButtonSaveMicSerialNumber", "pushButtonMicSensitivity",
+              "pushButtonSaveSerialNumber", "pushButtonClearNvm", "pushButtonUpdateOwner"}},
+    };
+    for (const auto &group : pages) {
+        for (const QString &name : group.second)
+            QTest::newRow(qPrintable(name)) << QString(group.first);
+    }
 }
 
 void tst_MainWindowForm::objects()
@@ -262,6 +384,104 @@ void tst_MainWindowForm::gridCells_data()
             }
         }
     }
+
+    auto cell = [](const char *grid, const QString &name, int row, int column) {
+        QTest::newRow(qPrintable(name)) << QString(grid) << row << column;
+    };
+    // The time-slot rows run from Sunday to Saturday, while the day labels count from Monday.
+    const QStringList dayLabels = {"labelDay_7", "labelDay_1", "labelDay_2", "labelDay_3",
+                                   "labelDay_4", "labelDay_5", "labelDay_6"};
+    const int timeColumns[] = {1, 3, 6};
+    const int reductionColumns[] = {2, 4, 7};
+    for (int day = 1; day <= 7; ++day) {
+        const int row = day + 1;
+        cell("gridLayout_15", dayLabels[day - 1], row, 0);
+        for (int slot = 0; slot < 3; ++slot) {
+            const QString n = QString::number(3 * day - 2 + slot);
+            cell("gridLayout_15", "timeEditor_" + n, row, timeColumns[slot]);
+            cell("gridLayout_15", "spinBoxReduction_" + n, row, reductionColumns[slot]);
+        }
+        cell("gridLayout_15", "comboBoxTimeSlots_" + QString::number(day), row, 8);
+    }
+    cell("gridLayout_15", "pushButtonTimeSlotsDefault", 10, 1);
+    cell("gridLayout_18", "comboBoxTimezone", 2, 1);
+    cell("gridLayout_18", "checkBoxDst", 4, 1);
+    cell("gridLayout_18", "pushButtonSyncTime", 5, 1);
+
+    // The owner fields' rows are the order of the owner list.
+    const QStringList ownerLabels = {"label",    "label_2",  "label_4",  "label_6",
+                                     "label_7",  "label_8",  "label_11", "label_12",
+                                     "label_13", "label_14", "label_15"};
+    for (int row = 0; row < OwnerFields.size(); ++row) {
+        cell("gridLayout_60", ownerLabels[row], row, 0);
+        cell("gridLayout_60", OwnerFields[row], row, 1);
+    }
+    cell("gridLayout_60", "pushButtonUpdateOwner", 12, 1);
+
+    const QStringList limiterRows[] = {
+            {"labelLimiterMaxLevelA", "spinBoxLimiterMaxA", "checkBoxLimiterMaxA"},
+            {"labelLimiterMaxLevelC", "spinBoxLimiterMaxC", "checkBoxLimiterMaxC"},
+            {"label_9", "spinBoxLimiterInputThreshold"},
+            {"label_10", "spinBoxLimiterOutputAtt"},
+            {"labelLimiterMaxReduction", "spinBoxLimiterMaxReduction"}};
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < limiterRows[row].size(); ++column)
+            cell("gridLayout_36", limiterRows[row][column], row, column);
+    }
+    const QStringList sanctionRows[] = {
+            {"labelLimiterSanction", "spinBoxLimiterTimeUntilSanction", "checkBoxSanctionTime"},
+            {"labelLimiterMaxA_4", "spinBoxLimiterSanctionTime"},
+            {"labelLimiterSanctionTamper", "comboBoxLimiterSanctionTamper"},
+            {"labelLimiterSanctionDate", "dateEditSanctionExpiry",
+             "checkBoxSanctionExpiryEnabled"}};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < sanctionRows[row].size(); ++column)
+            cell("gridLayout_41", sanctionRows[row][column], row, column);
+    }
+    cell("gridLayout_38", "spinBoxLimiterMicCorrection", 0, 1);
+    cell("gridLayout_38", "doubleSpinBoxLimiterMicSensitivity", 1, 1);
+    cell("gridLayout_38", "comboBoxLimiterMicGain", 2, 1);
+
+    for (int row = 1; row <= 7; ++row) {
+        const QString n = QString::number(row);
+        cell("gridLayout_56", "lineEditBypassName_" + n, row, 1);
+        cell("gridLayout_56", "dateEditBypassStart_" + n, row, 2);
+        cell("gridLayout_56", "timeEditBypassStart_" + n, row, 3);
+        cell("gridLayout_56", "dateEditBypassEnd_" + n, row, 4);
+        cell("gridLayout_56", "timeEditBypassEnd_" + n, row, 5);
+    }
+    for (const char *leq : {"1", "2"}) {
+        const char *grid = leq[0] == '1' ? "gridLayout_52" : "gridLayout_49";
+        cell(grid, QString("spinBoxLeqValueMaximum_") + leq, 0, 1);
+        cell(grid, QString("comboBoxLeqValueFilter_") + leq, 1, 1);
+        cell(grid, QString("spinBoxLeqValueCalc_") + leq, 2, 1);
+        cell(grid, QString("comboBoxLeqValueCalc_") + leq, 2, 2);
+    }
+    const QStringList externalDisplay = {"comboBoxExtDisplayType", "comboBoxExtDisplayLarge",
+                                         "comboBoxExtDisplayBar", "comboBoxExtDisplayLeft",
+                                         "comboBoxExtDisplayRight"};
+    for (int row = 0; row < externalDisplay.size(); ++row)
+        cell("gridLayout_48", externalDisplay[row], row, 1);
+    const QStringList displayView = {"comboBoxDisplayTopLeft", "comboBoxDisplayTopRight",
+                                     "comboBoxDisplayBottomLeft", "comboBoxDisplayBottomRight"};
+    for (int row = 0; row < displayView.size(); ++row)
+        cell("gridLayout_51", displayView[row], row, 1);
+
+    cell("gridLayout_4", "lineEditAppValue", 0, 1);
+    cell("gridLayout_4", "lineEditBlValue", 1, 1);
+    cell("gridLayout_4", "pusbhButtonReboot", 2, 1);
+    cell("gridLayout_4", "lineEditHexFileName", 4, 0);
+    cell("gridLayout_4", "pushButtonLoadHexFile", 5, 1);
+    cell("gridLayout_4", "progressBarFirmwareUpdate", 7, 0);
+    cell("gridLayout_4", "pushButtonUpdateFirmware", 8, 1);
+    const QStringList network = {"checkBoxDHCP",          "lineEditMacAddress",
+                                 "lineEditIpAddress",     "lineEditSubnet",
+                                 "lineEditGatewayAddress", "pushButtonSendTcpSettings"};
+    for (int i = 0; i < network.size(); ++i)
+        cell("gridLayout_9", network[i], i + 1, 2);
+    cell("gridLayout_30", "pushButtonSaveSettings", 0, 1);
+    cell("gridLayout_30", "pushButtonLoadSettings", 1, 1);
+    cell("gridLayout_30", "pushButtonDefaultParameters", 2, 1);
 }
 
 void tst_MainWindowForm::gridCells()
@@ -316,6 +536,75 @@ void tst_MainWindowForm::pageIndexes()
     QCOMPARE(widget->objectName(), page);
 }
 
+void tst_MainWindowForm::valueFields_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("spinBoxLimiterMaxA") << 50.0 << 125.0 << 85.0 << "dB" << true;
+    QTest::newRow("spinBoxLimiterMaxC") << 50.0 << 125.0 << 85.0 << "dB" << true;
+    QTest::newRow("spinBoxLimiterInputThreshold") << -10.0 << 6.0 << 0.0 << "dB" << false;
+    QTest::newRow("spinBoxLimiterOutputAtt") << -60.0 << 0.0 << 0.0 << "dB" << true;
+    QTest::newRow("spinBoxLimiterMaxReduction") << 0.0 << 60.0 << 0.0 << "dB" << true;
+    QTest::newRow("spinBoxLimiterMicCorrection") << -30.0 << 12.0 << 0.0 << "dB" << true;
+    QTest::newRow("doubleSpinBoxLimiterMicSensitivity") << 2.0 << 25.0 << 3.1 << " mV/Pa" << false;
+    QTest::newRow("spinBoxLimiterTimeUntilSanction") << 10.0 << 360.0 << 20.0 << "sec" << false;
+    QTest::newRow("spinBoxLimiterSanctionTime") << 0.0 << 360.0 << 20.0 << "sec" << true;
+    for (const char *leq : {"1", "2"}) {
+        QTest::addRow("spinBoxLeqValueMaximum_%s", leq) << 50.0 << 125.0 << 50.0 << " dB" << true;
+        QTest::addRow("spinBoxLeqValueCalc_%s", leq) << 1.0 << 360.0 << 1.0 << "" << true;
+    }
+    for (int n = 1; n <= 21; ++n)
+        QTest::addRow("spinBoxReduction_%d", n) << 0.0 << 30.0 << 0.0 << " dB" << true;
+}
+
+void tst_MainWindowForm::valueFields()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, value);
+    QFETCH(QString, suffix);
+    QFETCH(bool, enabled);
+    auto *box = mWindow->findChild<QAbstractSpinBox *>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(box);
+    QCOMPARE(box->property("minimum").toDouble(), minimum);
+    QCOMPARE(box->property("maximum").toDouble(), maximum);
+    QCOMPARE(box->property("value").toDouble(), value);
+    QCOMPARE(box->property("suffix").toString(), suffix);
+    QCOMPARE(box->isEnabled(), enabled);
+    QCOMPARE(box->alignment(), Qt::AlignCenter);
+    if (auto *spin = qobject_cast<QSpinBox *>(box))
+        QVERIFY(spin->isAccelerated());
+    else
+        QCOMPARE(qobject_cast<QDoubleSpinBox *>(box)->decimals(), 1);
+}
+
+void tst_MainWindowForm::timeSlotEdits()
+{
+    const QTime limits[3][3] = {{QTime(0, 0), QTime(18, 59, 0), QTime(7, 0)},
+                                {QTime(7, 1), QTime(22, 59, 59), QTime(19, 0)},
+                                {QTime(19, 1), QTime(23, 59, 59), QTime(23, 0)}};
+    for (int n = 1; n <= 21; ++n) {
+        auto *edit = mWindow->findChild<TimeSlotTimeEdit *>("timeEditor_" + QString::number(n));
+        QVERIFY(edit);
+        const QTime *slot = limits[(n - 1) % 3];
+        QCOMPARE(edit->minimumTime(), slot[0]);
+        QCOMPARE(edit->maximumTime(), slot[1]);
+        QCOMPARE(edit->time(), slot[2]);
+        QVERIFY(edit->wrapping());
+        QVERIFY(!edit->calendarPopup());
+        QCOMPARE(edit->currentSectionIndex(), 1);
+        // No format of the form's own: the locale's short time.
+        QCOMPARE(edit->displayFormat(), QLocale().timeFormat(QLocale::ShortFormat));
+    }
+    QCOMPARE(mWindow->ui.comboBoxTimeSlots_1->count(), 0);
+    // Only the time-slot grid draws its spin boxes with this border.
+    QVERIFY(mWindow->ui.groupBoxTimeSlots->styleSheet().contains("QSpinBox"));
+}
+
 void tst_MainWindowForm::initialState()
 {
     // A form of its own, since this test sets the dates.
@@ -337,15 +626,20 @@ void tst_MainWindowForm::initialState()
     checked.sort();
     QCOMPARE(checked, QStringList({"radioButtonEventLogging", "radioButtonLimiter"}));
 
-    // Only the lamps and the connection indicator start disabled.
+    // The lamps, the connection indicator and the fields the controller enables start disabled.
     QStringList disabled;
     const QList<QWidget *> widgets = window.findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (!widget->isEnabled())
+        // The inner parts of a disabled widget are disabled with it.
+        if (!widget->isEnabled() && !widget->objectName().startsWith("qt_"))
             disabled.append(widget->objectName());
     }
     QStringList expected = Lamps;
-    expected.append("labelConnectState");
+    expected << "labelConnectState" << "spinBoxLimiterInputThreshold"
+             << "doubleSpinBoxLimiterMicSensitivity" << "spinBoxLimiterTimeUntilSanction"
+             << "dateEditSanctionExpiry" << "checkBoxDst" << "comboBoxExtDisplayLarge"
+             << "comboBoxExtDisplayBar" << "comboBoxExtDisplayLeft" << "comboBoxExtDisplayRight"
+             << "pushButtonSendTcpSettings";
     disabled.sort();
     expected.sort();
     QCOMPARE(disabled, expected);
@@ -380,6 +674,133 @@ void tst_MainWindowForm::initialState()
     QVERIFY(!window.windowIcon().isNull());
     QCOMPARE(window.centralWidget(), ui.centralwidget);
     QCOMPARE(window.statusBar(), ui.statusBar);
+}
+
+void tst_MainWindowForm::pageFields()
+{
+    FormWindow window;
+    const Ui::MainWindow &ui = window.ui;
+
+    // Limiter page.
+    QCOMPARE(ui.dateEditSanctionExpiry->date(), QDate(2020, 7, 3));
+    QCOMPARE(ui.dateEditSanctionExpiry->text(), QString("03-07-2020"));
+    QVERIFY(ui.dateEditSanctionExpiry->calendarPopup());
+    QCOMPARE(ui.doubleSpinBoxLimiterMicSensitivity->correctionMode(),
+             QAbstractSpinBox::CorrectToPreviousValue);
+    QCOMPARE(ui.doubleSpinBoxLimiterMicSensitivity->singleStep(), 0.1);
+    for (QCheckBox *box : {ui.checkBoxLimiterMaxA, ui.checkBoxLimiterMaxC, ui.checkBoxSanctionTime,
+                           ui.checkBoxSanctionExpiryEnabled})
+        QVERIFY(!box->isChecked());
+
+    // Clock group.
+    QVERIFY(ui.lineEditDateValue->isReadOnly());
+    QVERIFY(ui.lineEditTimeValue->isReadOnly());
+
+    // Bypass page.
+    for (int n = 1; n <= 7; ++n) {
+        const QString row = QString::number(n);
+        auto *name = window.findChild<cBypassLineEdit *>("lineEditBypassName_" + row);
+        QVERIFY(name->text().isEmpty());
+        QCOMPARE(name->maxLength(), 40);
+        for (const char *box : {"checkBoxBypassEnabled_", "checkBoxBypassYear_"}) {
+            auto *check = window.findChild<cBypassCheckBox *>(box + row);
+            QVERIFY(!check->isChecked());
+            QVERIFY(check->text().isEmpty());
+        }
+        for (const char *date : {"dateEditBypassStart_", "dateEditBypassEnd_"}) {
+            auto *edit = window.findChild<cBypassDateEdit *>(date + row);
+            QCOMPARE(edit->displayFormat(), QString("dd-MM-yyyy"));
+            QVERIFY(edit->calendarPopup());
+            QCOMPARE(edit->buttonSymbols(), QAbstractSpinBox::NoButtons);
+        }
+    }
+    // Each check box sits first in a row of its own.
+    QCOMPARE(window.findChild<QHBoxLayout *>("horizontalLayout_33")->indexOf(ui.checkBoxBypassEnabled_7), 0);
+    QCOMPARE(window.findChild<QHBoxLayout *>("horizontalLayout_43")->indexOf(ui.checkBoxBypassYear_7), 0);
+
+    // Display page: the combo boxes wait for the controller's items.
+    QCOMPARE(ui.comboBoxExtDisplayType->count(), 0);
+    QCOMPARE(ui.comboBoxLeqValueCalc_2->count(), 0);
+
+    // System page.
+    QCOMPARE(ui.progressBarFirmwareUpdate->value(), 0);
+    QVERIFY(ui.progressBarFirmwareUpdate->isTextVisible());
+    for (QLineEdit *field : {ui.lineEditAppValue, ui.lineEditBlValue, ui.lineEditHexFileName,
+                             ui.lineEditSerialNumber, ui.lineEditMacAddress}) {
+        QVERIFY(field->isReadOnly());
+        QVERIFY(field->text().isEmpty());
+    }
+    for (QLineEdit *field : {ui.lineEditIpAddress, ui.lineEditSubnet, ui.lineEditGatewayAddress}) {
+        QCOMPARE(field->maxLength(), 15);
+        QVERIFY(!field->isReadOnly());
+    }
+    QVERIFY(ui.checkBoxDHCP->text().isEmpty());
+    QVERIFY(!ui.pushButtonLoadHexFile->isDefault());
+    QVERIFY(!ui.pushButtonLoadHexFile->autoDefault());
+    QVERIFY(ui.pushButtonLoadHexFile->isFlat());
+    QCOMPARE(ui.pusbhButtonReboot->toolTip(), QString("Reboot and start application"));
+    QCOMPARE(ui.pushButtonLoadHexFile->toolTip(), QString("Select a firmware (hex) file"));
+    QCOMPARE(ui.pushButtonUpdateFirmware->toolTip(), QString("Start updating firmware"));
+    QCOMPARE(ui.comboBoxLanguage->count(), 0);
+
+    // Service page.
+    QCOMPARE(ui.lineEditService->echoMode(), QLineEdit::Password);
+    QCOMPARE(ui.lineEditService->maxLength(), 20);
+    QCOMPARE(ui.lineEditSetMicSerialNumber->maxLength(), 6);
+    QCOMPARE(ui.lineEditSetSerialNumber->maxLength(), 6);
+    QVERIFY(ui.labelMicCal->wordWrap());
+    QVERIFY(ui.labelMicCal_2->wordWrap());
+
+    // Information page: the support block keeps its shape; the maker's details are stand-ins.
+    const QStringList lines = ui.label_3->text().split('\n');
+    QCOMPARE(lines.size(), 14);
+    QVERIFY(lines[0].isEmpty());
+    QCOMPARE(lines[1], QString("For questions about the KMV limiter series, accessories and "
+                               "other products, please contact:"));
+    QVERIFY(lines[2].isEmpty() && lines[4].isEmpty() && lines[8].isEmpty());
+    for (int i : {5, 6, 7, 9, 10, 11})
+        QVERIFY2(lines[i].startsWith("    ") && !lines[i].startsWith("     "), qPrintable(lines[i]));
+    QVERIFY(lines[9].startsWith("    Telephone: "));
+    QVERIFY(lines[10].startsWith("    Email: "));
+    QVERIFY(lines[11].startsWith("    Internet: "));
+    QVERIFY(lines[10].endsWith("example.com") && lines[11].endsWith("example.com"));
+    QVERIFY(lines[3].contains("placeholder") && lines[5].contains("placeholder"));
+    QVERIFY(lines[12].isEmpty() && lines[13].isEmpty());
+
+    // Owner page.
+    for (const QString &name : OwnerFields) {
+        auto *field = window.findChild<QLineEdit *>(name);
+        QVERIFY(field->isEnabled() && !field->isReadOnly());
+        QVERIFY(field->inputMask().isEmpty());
+    }
+}
+
+void tst_MainWindowForm::tabOrder_data()
+{
+    QTest::addColumn<QStringList>("chain");
+    QTest::newRow("owner") << OwnerFields
+                                   + QStringList {"pushButtonUpdateOwner", "pushButtonTovelWebsite"};
+    QTest::newRow("system") << QStringList {
+            "comboBoxLanguage",       "lineEditSerialNumber",      "lineEditBlValue",
+            "lineEditAppValue",       "pushButtonLoadHexFile",     "lineEditHexFileName",
+            "pushButtonUpdateFirmware", "pusbhButtonReboot",       "lineEditMacAddress",
+            "checkBoxDHCP",           "lineEditGatewayAddress",    "pushButtonSendTcpSettings",
+            "lineEditIpAddress",      "lineEditSubnet",            "pushButtonCmdDebug",
+            "pushButtonSaveSettings", "pushButtonLoadSettings",    "pushButtonDefaultParameters"};
+}
+
+void tst_MainWindowForm::tabOrder()
+{
+    QFETCH(QStringList, chain);
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QWidget *widget = mWindow->findChild<QWidget *>(chain[i]);
+        QVERIFY2(widget, qPrintable(chain[i]));
+        // The chain holds every widget; Tab skips those that take no focus from it.
+        QWidget *next = widget->nextInFocusChain();
+        while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        QCOMPARE(next->objectName(), chain[i + 1]);
+    }
 }
 
 void tst_MainWindowForm::menuRadioGroups()
@@ -477,11 +898,7 @@ void tst_MainWindowForm::styleSheetsUseKnownNames()
         for (const StyleRule &rule : styleRules(sheet)) {
             for (const QString &selector : rule.selectors) {
                 for (const QString &name : captures("#([A-Za-z_]\\w*)", selector)) {
-                    if (mWindow->findChild<QWidget *>(name))
-                        continue;
-                    const QString page = laterPageOf(name);
-                    auto *pageWidget = mWindow->findChild<QWidget *>(page);
-                    if (page.isEmpty() || !pageWidget || pageWidget->layout())
+                    if (!mWindow->findChild<QWidget *>(name))
                         problems.append(where + "no object " + name);
                 }
                 for (const QString &control : captures("::([\\w-]+)", selector)) {
