@@ -15,5 +15,5 @@ function(kmv7_add_qtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam;QTDIR=kmv7-tests;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${KMV7_LSAN_SUPPRESSIONS}:print_suppressions=0")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KMV7_LOOPBACK_ONLY=1;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam;QTDIR=kmv7-tests;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${KMV7_LSAN_SUPPRESSIONS}:print_suppressions=0")
 endfunction()
