@@ -4,6 +4,8 @@
 #include "formwindow.h"
 #include "logcapture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTest>
@@ -27,6 +29,8 @@ private slots:
     void timeSlotEdits();
     void initialState();
     void pageFields();
+    void ownerFieldsRefuseListSyntax_data();
+    void ownerFieldsRefuseListSyntax();
     void tabOrder_data();
     void tabOrder();
     void menuRadioGroups();
@@ -773,6 +777,34 @@ void tst_MainWindowForm::pageFields()
         QVERIFY(field->isEnabled() && !field->isReadOnly());
         QVERIFY(field->inputMask().isEmpty());
     }
+}
+
+void tst_MainWindowForm::ownerFieldsRefuseListSyntax_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const QString &name : OwnerFields)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void tst_MainWindowForm::ownerFieldsRefuseListSyntax()
+{
+    QFETCH(QString, field);
+    auto *edit = mWindow->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->clear();
+    // Typed: the separators are dropped, everything else stays.
+    QTest::keyClicks(edit, "Cafe [1], a=b & c; d@e.nl +31-(0)");
+    QCOMPARE(edit->text(), QString("Cafe 1 ab  c; d@e.nl +31-(0)"));
+    // Pasted: a text with any of them is refused as a whole.
+    for (const char *pasted : {",", "[", "]", "=", "&", "x,y"}) {
+        QApplication::clipboard()->setText(pasted);
+        edit->paste();
+        QCOMPARE(edit->text(), QString("Cafe 1 ab  c; d@e.nl +31-(0)"));
+    }
+    edit->clear();
+    QApplication::clipboard()->setText("Main Street 1 (rear)");
+    edit->paste();
+    QCOMPARE(edit->text(), QString("Main Street 1 (rear)"));
 }
 
 void tst_MainWindowForm::tabOrder_data()
