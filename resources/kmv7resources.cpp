@@ -5,4 +5,5 @@
 void initKmv7Resources()
 {
     Q_INIT_RESOURCE(kmv7);
+    Q_INIT_RESOURCE(kmv7_translations);
 }

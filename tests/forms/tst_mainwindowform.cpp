@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -41,6 +42,11 @@ private slots:
     void noDuplicateNames();
     void retranslateRestoresTexts();
     void objectNameOfWindow();
+    void dutchTexts_data();
+    void dutchTexts();
+    void dutchCoversEveryText();
+    void otherTranslationsAreEmpty_data();
+    void otherTranslationsAreEmpty();
 
 private:
     std::unique_ptr<FormWindow> mWindow;
@@ -94,6 +100,47 @@ const QStringList OwnerFields = {"lineEditCompany", "lineEditLocation", "lineEdi
                                  "lineEditTitle",   "lineEditStreet",   "lineEditZipCode",
                                  "lineEditCity",    "lineEditCountry",  "lineEditPhone",
                                  "lineEditWebsite", "lineEditEmail"};
+
+const QString DutchTranslation = QStringLiteral(":/translations/KMV7_language_dutch_NL.qm");
+
+// Every text of the form that retranslateUi sets, by object and property.
+QMap<QString, QString> formTexts(const QMainWindow &window)
+{
+    QMap<QString, QString> texts;
+    const QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        QStringList properties = {"toolTip"};
+        if (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget))
+            properties << "text";
+        if (qobject_cast<QGroupBox *>(widget))
+            properties << "title";
+        if (qobject_cast<QSpinBox *>(widget) || qobject_cast<QDoubleSpinBox *>(widget))
+            properties << "suffix";
+        // Time edits take their format from the locale, not from the form.
+        if (qobject_cast<QDateEdit *>(widget))
+            properties << "displayFormat";
+        for (const QString &property : properties) {
+            const QString text = widget->property(qPrintable(property)).toString();
+            if (!text.isEmpty())
+                texts.insert(widget->objectName() + "." + property, text);
+        }
+    }
+    return texts;
+}
+
+// Installs a translation for the life of one test.
+class InstalledTranslation
+{
+public:
+    explicit InstalledTranslation(const QString &path) { mLoaded = mTranslator.load(path); }
+    ~InstalledTranslation() { QCoreApplication::removeTranslator(&mTranslator); }
+    bool install() { return mLoaded && QCoreApplication::installTranslator(&mTranslator); }
+    const QTranslator &translator() const { return mTranslator; }
+
+private:
+    QTranslator mTranslator;
+    bool mLoaded = false;
+};
 
 const QStringList Lamps = {"ledTimeSlot1",  "ledTimeSlot2",  "ledTimeSlot3",  "ledAudio",
                            "ledReduction",  "ledOverload",   "ledSanction",   "ledBypass",
@@ -1015,6 +1062,117 @@ void tst_MainWindowForm::objectNameOfWindow()
     QCOMPARE(mWindow->objectName(), QString("MainWindow"));
     FormWindow named("KMV7Window");
     QCOMPARE(named.objectName(), QString("KMV7Window"));
+}
+
+void tst_MainWindowForm::dutchTexts_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("dutch");
+
+    const QList<QStringList> table = {
+            // Frame, menus, live and history pages.
+            {"pushButtonConfiguration", "text", "Configuration", "Configuratie"},
+            {"radioButtonBypass", "text", "Bypass calender", "Bypasskalender"},
+            {"radioButtonSampleLogging", "text", "Sample Logging", "Meetwaarden"},
+            {"labelLedReduction", "text", "Audio reduction", "Audioreductie"},
+            {"groupBoxGraph", "title", "Sample history", "Meethistorie"},
+            // Limiter page.
+            {"groupBoxSanctionSettings", "title", "Sanction settings", "Sanctie-instellingen"},
+            {"labelLimiterSanction", "text", "Time untill sanction", "Tijd tot sanctie"},
+            {"checkBoxLimiterMaxA", "text", "Enabled", "Ingeschakeld"},
+            {"dateEditSanctionExpiry", "displayFormat", "dd-MM-yyyy", "dd-MM-yyyy"},
+            // Time slots and clock.
+            {"labelDay_7", "text", "Sunday", "Zondag"},
+            {"labelTimeSlot_4", "text", "Copy from", "Kopieer van"},
+            {"pushButtonSyncTime", "text", "Sync KMV-7 clock", "KMV-7-klok gelijkzetten"},
+            // Bypass and display pages.
+            {"labelBypassYear", "text", "Yearly", "Jaarlijks"},
+            {"labelExtDispalyLeft", "text", "Display 2 (small left)", "Display 2 (klein, links)"},
+            {"labelLeqValueCalc_2", "text", "Leq window", "Leq-venster"},
+            // System page.
+            {"pushButtonDefaultParameters", "text", "Restore factory default",
+             "Fabrieksinstellingen herstellen"},
+            {"pushButtonLoadHexFile", "toolTip", "Select a firmware (hex) file",
+             "Kies een firmwarebestand (hex)"},
+            {"labelMacAddress", "text", "Mac Address", "MAC-adres"},
+            // Service, information and owner pages.
+            {"pushButtonClearNvm", "text", "Delete all memory banks", "Alle geheugenbanken wissen"},
+            {"groupBoxTovelInfo", "title", "Product support", "Productondersteuning"},
+            {"label_8", "text", "ZIP-code", "Postcode"},
+    };
+    for (const QStringList &row : table)
+        QTest::newRow(qPrintable(row[0] + "." + row[1])) << row[1] << row[2] << row[3];
+}
+
+void tst_MainWindowForm::dutchTexts()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, english);
+    QFETCH(QString, dutch);
+    FormWindow window;
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section('.', 0, 0);
+    QObject *object = window.findChild<QObject *>(name);
+    QVERIFY(object);
+    QCOMPARE(object->property(qPrintable(property)).toString(), english);
+
+    InstalledTranslation translation(DutchTranslation);
+    QVERIFY(translation.install());
+    window.ui.retranslateUi(&window);
+    QCOMPARE(object->property(qPrintable(property)).toString(), dutch);
+    QVERIFY(window.ui.label_3->text().contains("contact opnemen met:"));
+}
+
+void tst_MainWindowForm::dutchCoversEveryText()
+{
+    FormWindow window;
+    const QMap<QString, QString> english = formTexts(window);
+    InstalledTranslation translation(DutchTranslation);
+    QVERIFY(translation.install());
+    window.ui.retranslateUi(&window);
+    const QMap<QString, QString> dutch = formTexts(window);
+
+    QStringList untranslated;
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        const QString object = it.key().section('.', 0, 0);
+        if (qobject_cast<checkBoxST *>(window.findChild<QWidget *>(object))) {
+            // The curve switches' captions are the same in every language.
+            QCOMPARE(dutch.value(it.key()), it.value());
+        } else if (translation.translator()
+                           .translate("MainWindow", it.value().toUtf8().constData())
+                           .isEmpty()) {
+            untranslated.append(it.key() + " \"" + it.value() + "\"");
+        }
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
+    QVERIFY2(english.size() > 200, qPrintable(QString::number(english.size())));
+
+    // The widgets' own texts.
+    st_combobox copyFrom;
+    copyFrom.setDay(3);
+    QStringList items;
+    for (int i = 0; i < copyFrom.count(); ++i)
+        items.append(copyFrom.itemText(i));
+    QCOMPARE(items, QStringList({"Geen", "Zondag", "Maandag", "Dinsdag", "Donderdag", "Vrijdag",
+                                 "Zaterdag"}));
+    QCOMPARE(translation.translator().translate("cTimeUnitLabel", "sec"), QString("sec"));
+}
+
+void tst_MainWindowForm::otherTranslationsAreEmpty_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *language :
+         {"english_EN", "german_DE", "french_FR", "italian_IT", "spanish_ES", "portuguese_PT",
+          "polish_PL", "norwegian_NO", "swedish_SE", "danish_DK"})
+        QTest::newRow(language) << QString(":/translations/KMV7_language_%1.qm").arg(language);
+}
+
+void tst_MainWindowForm::otherTranslationsAreEmpty()
+{
+    QFETCH(QString, path);
+    QTranslator translator;
+    QVERIFY(translator.load(path));
+    QVERIFY(translator.isEmpty());
 }
 
 QTEST_MAIN(tst_MainWindowForm)
