@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the normal and the sanitizer variant and runs the whole test suite of each inside a
-# private network namespace with only loopback up.
+# private network namespace with only loopback up; the USB link's test also runs under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -8,31 +9,37 @@ kmv7_install_deps
 
 jobs=$(nproc)
 
+# build_variant <dir> <target> <cmake options...>
 build_variant()
 {
-    local dir=$1
-    shift
+    local dir=$1 target=$2
+    shift 2
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$jobs"
+    cmake --build "$dir" --parallel "$jobs" --target "$target"
 }
 
-# Runs ctest in a fresh network namespace; root uses it directly, anyone else through a user
-# namespace of their own.
+# run_suite <dir> [ctest options...]: ctest in a fresh network namespace; root uses it directly,
+# anyone else through a user namespace of their own.
 run_suite()
 {
     local dir=$1
+    shift
     local ns=(unshare -n)
     [ "$(id -u)" -eq 0 ] || ns=(unshare -r -n)
-    "${ns[@]}" bash -c 'ip link set lo up && exec ctest --test-dir "$1" --output-on-failure --parallel "$2"' \
-        _ "$dir" "$jobs"
+    "${ns[@]}" bash -c 'ip link set lo up && dir=$1 && shift && exec ctest --test-dir "$dir" --output-on-failure "$@"' \
+        _ "$dir" --parallel "$jobs" "$@"
 }
 
-build_variant build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build_variant build-asan -DCMAKE_BUILD_TYPE=Debug -DKMV7_SANITIZE=ON -DKMV7_BUILD_BENCH=OFF
+# Debug builds: the suite is dominated by compiling, which optimisation only slows down.
+build_variant build-test all -DCMAKE_BUILD_TYPE=Debug
+build_variant build-asan all -DCMAKE_BUILD_TYPE=Debug -DKMV7_SANITIZE=ON -DKMV7_BUILD_BENCH=OFF
+build_variant build-tsan tst_usblink -DCMAKE_BUILD_TYPE=Debug -DKMV7_TSAN=ON -DKMV7_BUILD_BENCH=OFF
 
 status=0
 echo "== normal build =="
-run_suite build || status=1
+run_suite build-test || status=1
 echo "== sanitizer build (address, undefined) =="
 run_suite build-asan || status=1
+echo "== thread sanitizer: USB link =="
+run_suite build-tsan -R '^tst_usblink$' || status=1
 exit $status

@@ -1,6 +1,8 @@
 # kmv7_add_qtest(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
-# One QtTest executable, registered with CTest and run headless with a fixed locale and time zone.
+# One QtTest executable, registered with CTest and run headless with a fixed locale and time zone,
+# with network discovery held to loopback.
 set(KMV7_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp)
+set(KMV7_TSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/../tests/tsan.supp)
 
 function(kmv7_add_qtest name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -15,5 +17,5 @@ function(kmv7_add_qtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KMV7_LOOPBACK_ONLY=1;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam;QTDIR=kmv7-tests;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${KMV7_LSAN_SUPPRESSIONS}:print_suppressions=0")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KMV7_LOOPBACK_ONLY=1;KMV7_DISCOVERY_ADDRESSES=127.0.0.1;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam;QTDIR=kmv7-tests;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${KMV7_LSAN_SUPPRESSIONS}:print_suppressions=0;TSAN_OPTIONS=suppressions=${KMV7_TSAN_SUPPRESSIONS}:halt_on_error=1")
 endfunction()
