@@ -233,7 +233,7 @@
     </message>
     <message>
         <source>Enabled</source>
-        <translation>Ingeschakeld</translation>
+        <translation>Actief</translation>
     </message>
     <message>
         <source>Sync KMV-7 clock</source>

@@ -1,10 +1,12 @@
-// Pictures of the live page and the history pages as the offscreen platform draws them, written
-// for a reviewer, and the colours that tell a user something: lamps, connection indicator, frame.
+// Pictures of every page as the offscreen platform draws them, in English and in Dutch, written
+// for a reviewer; the colours that tell a user something (lamps, connection indicator, frame); and
+// no text of the control pages cut off.
 #include "formwindow.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -21,6 +23,8 @@ private slots:
     void connectionIndicator();
     void historyPages_data();
     void historyPages();
+    void controlPages_data();
+    void controlPages();
 
 private:
     QImage shoot(const QString &fileName);
@@ -197,6 +201,96 @@ void tst_FormScreenshots::historyPages()
     QVERIFY(content->width() >= 400);
     QVERIFY(content->height() >= 150);
     QCOMPARE(ui.dateEditSampleDate->text(), QString("Friday 7 March 2025"));
+}
+
+void tst_FormScreenshots::controlPages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("dutch");
+    const QList<QPair<const char *, const char *>> pages = {
+            {"pageLimiter", "radioButtonLimiter"}, {"pageTimeSlots", "radioButtonTimeSlots"},
+            {"pageBypass", "radioButtonBypass"},   {"pageDisplay", "radioButtonDisplay"},
+            {"pageOwner", "radioButtonOwner"},     {"pageFirmware", "radioButtonSystem"},
+            {"pageService", "radioButtonService"}, {"pageInformation", ""}};
+    for (bool dutch : {false, true}) {
+        for (const auto &page : pages)
+            QTest::addRow("%s-%s", page.first, dutch ? "nl" : "en")
+                    << page.first << page.second << dutch;
+    }
+}
+
+void tst_FormScreenshots::controlPages()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, menu);
+    QFETCH(bool, dutch);
+    Ui::MainWindow &ui = mWindow->ui;
+    QTranslator translator;
+    if (dutch) {
+        QVERIFY(translator.load(":/translations/KMV7_language_dutch_NL.qm"));
+        QCoreApplication::installTranslator(&translator);
+    }
+    ui.retranslateUi(mWindow.get());
+    // The service groups show as they do in calibration mode.
+    for (QWidget *group : {ui.groupBoxSerialNumber, ui.groupBoxMicSensitivity, ui.groupBoxClearNvm})
+        group->setVisible(true);
+    ui.stackedWidgetMenu->setCurrentWidget(menu.isEmpty() ? ui.pageMenuInformation
+                                                          : ui.pageMenuConfiguration);
+    if (!menu.isEmpty())
+        mWindow->findChild<QRadioButton *>(menu)->setChecked(true);
+    auto *shown = mWindow->findChild<QWidget *>(page);
+    QVERIFY(shown);
+    ui.stackedWidgetControls->setCurrentWidget(shown);
+    shoot(QString::fromLatin1(QTest::currentDataTag()) + ".png");
+
+    // Every caption, field and button is as large as its text asks and lies inside the page.
+    QStringList clipped;
+    const QRect pageRect = shown->rect();
+    const QList<QWidget *> widgets = shown->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible() || widget->objectName().startsWith("qt_"))
+            continue;
+        if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QAbstractButton *>(widget)
+            && !qobject_cast<QAbstractSpinBox *>(widget) && !qobject_cast<QComboBox *>(widget)
+            && !qobject_cast<QGroupBox *>(widget))
+            continue;
+        const QRect place(widget->mapTo(shown, QPoint(0, 0)), widget->size());
+        const auto *label = qobject_cast<QLabel *>(widget);
+        QSize needed = widget->minimumSizeHint();
+        if (label && label->wordWrap()) {
+            needed = QSize(0, label->heightForWidth(label->width()));
+        } else if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QGroupBox *>(widget)) {
+            // The buttons' style asks for more height than their one line of text needs, and a
+            // group box's own demand adds those up; the contents are checked one by one.
+            const auto *button = qobject_cast<QAbstractButton *>(widget);
+            needed.setHeight(button && !button->text().isEmpty() ? widget->fontMetrics().height()
+                                                                 : 0);
+        } else if (qobject_cast<QAbstractSpinBox *>(widget)) {
+            // The field's text must fit beside the arrows.
+            const auto *edit = widget->findChild<QLineEdit *>();
+            needed.setWidth(widget->width() - edit->width()
+                            + edit->fontMetrics().horizontalAdvance(edit->text()) + 4);
+        }
+        if (widget->width() < needed.width() || widget->height() < needed.height()
+            || !pageRect.contains(place))
+            clipped.append(QString("%1 %2x%3 needs %4x%5")
+                                   .arg(widget->objectName())
+                                   .arg(widget->width())
+                                   .arg(widget->height())
+                                   .arg(needed.width())
+                                   .arg(needed.height()));
+        // A group box's title must fit across its frame.
+        if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+            const int title = group->fontMetrics().horizontalAdvance(group->title());
+            if (title + 40 > group->width())
+                clipped.append(group->objectName() + " title");
+        }
+    }
+    if (dutch)
+        QCoreApplication::removeTranslator(&translator);
+    ui.retranslateUi(mWindow.get());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
 }
 
 QTEST_MAIN(tst_FormScreenshots)

@@ -1080,7 +1080,7 @@ void tst_MainWindowForm::dutchTexts_data()
             // Limiter page.
             {"groupBoxSanctionSettings", "title", "Sanction settings", "Sanctie-instellingen"},
             {"labelLimiterSanction", "text", "Time untill sanction", "Tijd tot sanctie"},
-            {"checkBoxLimiterMaxA", "text", "Enabled", "Ingeschakeld"},
+            {"checkBoxLimiterMaxA", "text", "Enabled", "Actief"},
             {"dateEditSanctionExpiry", "displayFormat", "dd-MM-yyyy", "dd-MM-yyyy"},
             // Time slots and clock.
             {"labelDay_7", "text", "Sunday", "Zondag"},
