@@ -3,6 +3,7 @@
 #include "cfwupdater.h"
 #include "ckmv7_settings.h"
 #include "csimdevice.h"
+#include "fwupdatefixture.h"
 #include "hexfixture.h"
 #include "logcapture.h"
 
@@ -15,6 +16,7 @@
 
 #include <climits>
 
+using namespace FwUpdateFixture;
 using namespace HexFixture;
 
 namespace {
@@ -78,24 +80,6 @@ private:
         flash.insert(address, QByteArray::fromHex(body.mid(18)));
     }
 };
-
-// The settings model's firmware replies to the updater, by signature as the main window connects
-// them; false on any failed connection or connection warning.
-bool connectReplies(cKMV7_Settings &model, cFwUpdater &updater)
-{
-    LogCapture log;
-    const char *replies[][2] = {
-            {SIGNAL(StartAppUpdateReply(bool)), SLOT(ReplyStartAppUpdate(bool))},
-            {SIGNAL(EndAppUpdateReply(bool)), SLOT(ReplyEndAppUpdate(bool))},
-            {SIGNAL(StartBlUpdateReply(bool)), SLOT(ReplyStartBlUpdate(bool))},
-            {SIGNAL(EndBlUpdateReply(bool)), SLOT(ReplyEndBlUpdate(bool))},
-            {SIGNAL(FirmwareUpdateReply(QString)), SLOT(ReplyPrg(QString))},
-    };
-    bool connected = true;
-    for (const auto &pair : replies)
-        connected = QObject::connect(&model, pair[0], &updater, pair[1]) && connected;
-    return connected && log.matching(QStringLiteral("QObject::connect")).isEmpty();
-}
 
 // The updater and the settings model as the main window connects them, a stand-in for the main
 // window's part of the hand-over, and the device behind a link that delivers its lines later.
@@ -211,17 +195,14 @@ private slots:
     void applicationMode()
     {
         if (updater.getUpdateRunning())
-            send(application() ? "rebootstay\n" : "prg BL_START\n");
+            send(applicationModeStep(updater));
     }
 
     void bootloaderMode()
     {
         if (updater.getUpdateRunning())
-            send(application() ? "prg AP_START\n" : "reboot\n");
+            send(bootloaderModeStep(updater));
     }
-
-private:
-    bool application() const { return updater.getHexFileType() == cFwUpdater::HexApplication; }
 };
 
 } // namespace
@@ -276,11 +257,7 @@ QString tst_FwUpdater::file(const QStringList &lines)
 
 QString tst_FwUpdater::imageFile(bool application, const QByteArray &image)
 {
-    QStringList lines;
-    if (application)
-        lines << dataRecords(0x08000000, pattern(0x100, 1), 32);
-    lines << dataRecords(application ? 0x08010000 : 0x08000000, image, 32) << endOfFile();
-    return file(lines);
+    return file(imageLines(application, image));
 }
 
 void tst_FwUpdater::classifiesImages_data()
