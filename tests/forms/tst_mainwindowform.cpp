@@ -1040,6 +1040,10 @@ void tst_MainWindowForm::retranslateRestoresTexts()
     ui.labelReduction1->setText("x");
     ui.ledAudio->setText("x");
     ui.checkBoxGraph_dBA->setText("dB(A) - dBSPL");
+    ui.checkBoxBypassYear_3->setText("x");
+    ui.dateEditBypassEnd_5->setDisplayFormat("yyyy");
+    ui.lineEditBypassName_2->setText("Carnival");
+    ui.spinBoxLeqValueCalc_1->setSuffix(" s");
 
     ui.retranslateUi(&window);
 
@@ -1053,6 +1057,11 @@ void tst_MainWindowForm::retranslateRestoresTexts()
     // The curve switches' captions are the controller's and stay.
     QCOMPARE(ui.checkBoxGraph_dBA->text(), QString("dB(A) - dBSPL"));
     QCOMPARE(ui.radioButtonBypass->text(), QString("Bypass calender"));
+    QCOMPARE(ui.checkBoxBypassYear_3->text(), QString());
+    QCOMPARE(ui.dateEditBypassEnd_5->displayFormat(), QString("dd-MM-yyyy"));
+    // The names are the device's, not the form's.
+    QCOMPARE(ui.lineEditBypassName_2->text(), QString("Carnival"));
+    QCOMPARE(ui.spinBoxLeqValueCalc_1->suffix(), QString());
     QCOMPARE(ui.groupBoxGraph->title(), QString("Sample history"));
     QVERIFY(!ui.labelLogo->pixmap(Qt::ReturnByValue).isNull());
 }
