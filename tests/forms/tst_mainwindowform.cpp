@@ -303,44 +303,102 @@ void tst_MainWindowForm::objects_data()
                                     "horizontalLayout_21", "horizontalLayout_47",
                                     "horizontalLayout_48", "horizontalLayout_52"}},
             {"QGroupBox",
-             {"groupBoxLimiterMode",   "groupBoxLimiterSettings", "groupBoxMicrophoneSettings",
-              "groupBoxSanctionSettings", "groupBoxTimeSlots",    "groupBoxTime",
-              "groupBoxBypass",        "groupBoxDisplayView",     "groupBoxExternalDisplay",
-              "groupBoxLeqValue1",     "groupBoxLeqValue2",       "groupBoxFirmware",
-              "groupBoxNetwork",       "groupBoxSettings",        "groupBoxDevice",
-              "groupBoxLanguage",      "groupBoxService",         "groupBoxMicSerialNumber",
-              "groupBoxMicSensitivity", "groupBoxSerialNumber",   "groupBoxClearNvm",
-              "groupBoxTovelInfo",     "groupBoxOwner"}},
+             {"groupBoxLimiterMode",
+              "groupBoxLimiterSettings",
+              "groupBoxMicrophoneSettings",
+              "groupBoxSanctionSettings",
+              "groupBoxTimeSlots",
+              "groupBoxTime",
+              "groupBoxBypass",
+              "groupBoxDisplayView",
+              "groupBoxExternalDisplay",
+              "groupBoxLeqValue1",
+              "groupBoxLeqValue2",
+              "groupBoxFirmware",
+              "groupBoxNetwork",
+              "groupBoxSettings",
+              "groupBoxDevice",
+              "groupBoxLanguage",
+              "groupBoxService",
+              "groupBoxMicSerialNumber",
+              "groupBoxMicSensitivity",
+              "groupBoxSerialNumber",
+              "groupBoxClearNvm",
+              "groupBoxTovelInfo",
+              "groupBoxOwner"}},
             {"QLabel",
              numbered("labelDay_", 1, 7) + numbered("labelTimeSlot_", 1, 4)
-                     + QStringList {"labelLimiterMode", "labelLimiterMaxLevelA",
-                                    "labelLimiterMaxLevelC", "label_9", "label_10",
-                                    "labelLimiterMaxReduction", "labelLimiterMicCorrection",
-                                    "labelLimiterMicSensitivity", "labelLimiterMicGain",
-                                    "labelLimiterSanction", "labelLimiterMaxA_4",
-                                    "labelLimiterSanctionTamper", "labelLimiterSanctionDate",
-                                    "labelReductionTop_1", "labelReductionBottomLeft_1",
-                                    "labelReductionBottomRight_1", "labelDate", "labelTime",
-                                    "labelTimeZone", "labelDST", "labelBypassEnable",
-                                    "labelBypassName", "labelBypassStartDate",
-                                    "labelBypassStartTime", "labelBypassEndDate",
-                                    "labelBypassEndTime", "labelBypassYear",
-                                    "labelDisplayTopLeft", "labelDisplayTopRight",
-                                    "labelDisplayBottomLeft", "labelDisplayBottomRight",
-                                    "labelExtDisplayType", "labelExtDisplayLarge",
-                                    "labelExtDisplayBar", "labelExtDispalyLeft",
-                                    "labelExtDisplayRight", "labelLeqValueMaximum_1",
-                                    "labelLeqValueFilter_1", "labelLeqValueCalc_1",
-                                    "labelLeqValueMaximum_2", "labelLeqValueFilter_2",
-                                    "labelLeqValueCalc_2", "labelApp", "labelBl",
-                                    "labelHexFileName_2", "labelDHCP", "labelMacAddress",
-                                    "labelIpAddress", "labelSubnetAddress",
-                                    "labelGatewayAddress", "labelSerialNumber", "labelLanguage",
-                                    "labelSaveSettings", "label_5", "labelFactoryDefault",
-                                    "labelServicePassWord", "labelChangeMicSerialNumber",
-                                    "labelMicCal", "labelChangeSerialNumber", "labelMicCal_2",
-                                    "label_3", "label", "label_2", "label_4", "label_6", "label_7",
-                                    "label_8", "label_11", "label_12", "label_13", "label_14",
+                     + QStringList {"labelLimiterMode",
+                                    "labelLimiterMaxLevelA",
+                                    "labelLimiterMaxLevelC",
+                                    "label_9",
+                                    "label_10",
+                                    "labelLimiterMaxReduction",
+                                    "labelLimiterMicCorrection",
+                                    "labelLimiterMicSensitivity",
+                                    "labelLimiterMicGain",
+                                    "labelLimiterSanction",
+                                    "labelLimiterMaxA_4",
+                                    "labelLimiterSanctionTamper",
+                                    "labelLimiterSanctionDate",
+                                    "labelReductionTop_1",
+                                    "labelReductionBottomLeft_1",
+                                    "labelReductionBottomRight_1",
+                                    "labelDate",
+                                    "labelTime",
+                                    "labelTimeZone",
+                                    "labelDST",
+                                    "labelBypassEnable",
+                                    "labelBypassName",
+                                    "labelBypassStartDate",
+                                    "labelBypassStartTime",
+                                    "labelBypassEndDate",
+                                    "labelBypassEndTime",
+                                    "labelBypassYear",
+                                    "labelDisplayTopLeft",
+                                    "labelDisplayTopRight",
+                                    "labelDisplayBottomLeft",
+                                    "labelDisplayBottomRight",
+                                    "labelExtDisplayType",
+                                    "labelExtDisplayLarge",
+                                    "labelExtDisplayBar",
+                                    "labelExtDispalyLeft",
+                                    "labelExtDisplayRight",
+                                    "labelLeqValueMaximum_1",
+                                    "labelLeqValueFilter_1",
+                                    "labelLeqValueCalc_1",
+                                    "labelLeqValueMaximum_2",
+                                    "labelLeqValueFilter_2",
+                                    "labelLeqValueCalc_2",
+                                    "labelApp",
+                                    "labelBl",
+                                    "labelHexFileName_2",
+                                    "labelDHCP",
+                                    "labelMacAddress",
+                                    "labelIpAddress",
+                                    "labelSubnetAddress",
+                                    "labelGatewayAddress",
+                                    "labelSerialNumber",
+                                    "labelLanguage",
+                                    "labelSaveSettings",
+                                    "label_5",
+                                    "labelFactoryDefault",
+                                    "labelServicePassWord",
+                                    "labelChangeMicSerialNumber",
+                                    "labelMicCal",
+                                    "labelChangeSerialNumber",
+                                    "labelMicCal_2",
+                                    "label_3",
+                                    "label",
+                                    "label_2",
+                                    "label_4",
+                                    "label_6",
+                                    "label_7",
+                                    "label_8",
+                                    "label_11",
+                                    "label_12",
+                                    "label_13",
+                                    "label_14",
                                     "label_15"}},
             {"st_spinbox",
              {"spinBoxLimiterMaxA", "spinBoxLimiterMaxC", "spinBoxLimiterInputThreshold",
@@ -525,8 +583,8 @@ void tst_MainWindowForm::gridCells_data()
     cell("gridLayout_4", "pushButtonLoadHexFile", 5, 1);
     cell("gridLayout_4", "progressBarFirmwareUpdate", 7, 0);
     cell("gridLayout_4", "pushButtonUpdateFirmware", 8, 1);
-    const QStringList network = {"checkBoxDHCP",          "lineEditMacAddress",
-                                 "lineEditIpAddress",     "lineEditSubnet",
+    const QStringList network = {"checkBoxDHCP",           "lineEditMacAddress",
+                                 "lineEditIpAddress",      "lineEditSubnet",
                                  "lineEditGatewayAddress", "pushButtonSendTcpSettings"};
     for (int i = 0; i < network.size(); ++i)
         cell("gridLayout_9", network[i], i + 1, 2);
@@ -619,7 +677,8 @@ void tst_MainWindowForm::valueFields()
     QFETCH(double, value);
     QFETCH(QString, suffix);
     QFETCH(bool, enabled);
-    auto *box = mWindow->findChild<QAbstractSpinBox *>(QString::fromLatin1(QTest::currentDataTag()));
+    auto *box =
+            mWindow->findChild<QAbstractSpinBox *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(box);
     QCOMPARE(box->property("minimum").toDouble(), minimum);
     QCOMPARE(box->property("maximum").toDouble(), maximum);
@@ -686,10 +745,16 @@ void tst_MainWindowForm::initialState()
             disabled.append(widget->objectName());
     }
     QStringList expected = Lamps;
-    expected << "labelConnectState" << "spinBoxLimiterInputThreshold"
-             << "doubleSpinBoxLimiterMicSensitivity" << "spinBoxLimiterTimeUntilSanction"
-             << "dateEditSanctionExpiry" << "checkBoxDst" << "comboBoxExtDisplayLarge"
-             << "comboBoxExtDisplayBar" << "comboBoxExtDisplayLeft" << "comboBoxExtDisplayRight"
+    expected << "labelConnectState"
+             << "spinBoxLimiterInputThreshold"
+             << "doubleSpinBoxLimiterMicSensitivity"
+             << "spinBoxLimiterTimeUntilSanction"
+             << "dateEditSanctionExpiry"
+             << "checkBoxDst"
+             << "comboBoxExtDisplayLarge"
+             << "comboBoxExtDisplayBar"
+             << "comboBoxExtDisplayLeft"
+             << "comboBoxExtDisplayRight"
              << "pushButtonSendTcpSettings";
     disabled.sort();
     expected.sort();
@@ -766,8 +831,12 @@ void tst_MainWindowForm::pageFields()
         }
     }
     // Each check box sits first in a row of its own.
-    QCOMPARE(window.findChild<QHBoxLayout *>("horizontalLayout_33")->indexOf(ui.checkBoxBypassEnabled_7), 0);
-    QCOMPARE(window.findChild<QHBoxLayout *>("horizontalLayout_43")->indexOf(ui.checkBoxBypassYear_7), 0);
+    QCOMPARE(window.findChild<QHBoxLayout *>("horizontalLayout_33")
+                     ->indexOf(ui.checkBoxBypassEnabled_7),
+             0);
+    QCOMPARE(window.findChild<QHBoxLayout *>("horizontalLayout_43")
+                     ->indexOf(ui.checkBoxBypassYear_7),
+             0);
 
     // Display page: the combo boxes wait for the controller's items.
     QCOMPARE(ui.comboBoxExtDisplayType->count(), 0);
@@ -806,11 +875,13 @@ void tst_MainWindowForm::pageFields()
     const QStringList lines = ui.label_3->text().split('\n');
     QCOMPARE(lines.size(), 14);
     QVERIFY(lines[0].isEmpty());
-    QCOMPARE(lines[1], QString("For questions about the KMV limiter series, accessories and "
-                               "other products, please contact:"));
+    QCOMPARE(lines[1],
+             QString("For questions about the KMV limiter series, accessories and "
+                     "other products, please contact:"));
     QVERIFY(lines[2].isEmpty() && lines[4].isEmpty() && lines[8].isEmpty());
     for (int i : {5, 6, 7, 9, 10, 11})
-        QVERIFY2(lines[i].startsWith("    ") && !lines[i].startsWith("     "), qPrintable(lines[i]));
+        QVERIFY2(lines[i].startsWith("    ") && !lines[i].startsWith("     "),
+                 qPrintable(lines[i]));
     QVERIFY(lines[9].startsWith("    Telephone: "));
     QVERIFY(lines[10].startsWith("    Email: "));
     QVERIFY(lines[11].startsWith("    Internet: "));
@@ -858,14 +929,17 @@ void tst_MainWindowForm::tabOrder_data()
 {
     QTest::addColumn<QStringList>("chain");
     QTest::newRow("owner") << OwnerFields
-                                   + QStringList {"pushButtonUpdateOwner", "pushButtonTovelWebsite"};
+                    + QStringList {"pushButtonUpdateOwner", "pushButtonTovelWebsite"};
     QTest::newRow("system") << QStringList {
-            "comboBoxLanguage",       "lineEditSerialNumber",      "lineEditBlValue",
-            "lineEditAppValue",       "pushButtonLoadHexFile",     "lineEditHexFileName",
-            "pushButtonUpdateFirmware", "pusbhButtonReboot",       "lineEditMacAddress",
-            "checkBoxDHCP",           "lineEditGatewayAddress",    "pushButtonSendTcpSettings",
-            "lineEditIpAddress",      "lineEditSubnet",            "pushButtonCmdDebug",
-            "pushButtonSaveSettings", "pushButtonLoadSettings",    "pushButtonDefaultParameters"};
+            "comboBoxLanguage",         "lineEditSerialNumber",
+            "lineEditBlValue",          "lineEditAppValue",
+            "pushButtonLoadHexFile",    "lineEditHexFileName",
+            "pushButtonUpdateFirmware", "pusbhButtonReboot",
+            "lineEditMacAddress",       "checkBoxDHCP",
+            "lineEditGatewayAddress",   "pushButtonSendTcpSettings",
+            "lineEditIpAddress",        "lineEditSubnet",
+            "pushButtonCmdDebug",       "pushButtonSaveSettings",
+            "pushButtonLoadSettings",   "pushButtonDefaultParameters"};
 }
 
 void tst_MainWindowForm::tabOrder()
@@ -1162,8 +1236,9 @@ void tst_MainWindowForm::dutchCoversEveryText()
     QStringList items;
     for (int i = 0; i < copyFrom.count(); ++i)
         items.append(copyFrom.itemText(i));
-    QCOMPARE(items, QStringList({"Geen", "Zondag", "Maandag", "Dinsdag", "Donderdag", "Vrijdag",
-                                 "Zaterdag"}));
+    QCOMPARE(items,
+             QStringList(
+                     {"Geen", "Zondag", "Maandag", "Dinsdag", "Donderdag", "Vrijdag", "Zaterdag"}));
     QCOMPARE(translation.translator().translate("cTimeUnitLabel", "sec"), QString("sec"));
 }
 
