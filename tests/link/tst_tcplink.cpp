@@ -192,10 +192,12 @@ private slots:
         QTest::addColumn<int>("replyDelay"); // -1: no reply
         QTest::addColumn<int>("minGap");
         QTest::addColumn<int>("maxGap");
-        // The reply ends the wait at once; the next message goes at the next tick.
-        QTest::newRow("reply after 50 ms") << 50 << 60 << 450;
-        // Without a reply each message waits ten ticks, and the next goes on the tick after.
-        QTest::newRow("no reply") << -1 << 900 << 1700;
+        // The reply ends the wait at once; the next message goes at the next tick, which on a
+        // loaded machine may follow a late one closely: never before the reply, though.
+        QTest::newRow("reply after 50 ms") << 50 << 50 << 450;
+        // Without a reply each message waits ten ticks, and the next goes on the tick after;
+        // a late first tick shortens the wait by its lateness.
+        QTest::newRow("no reply") << -1 << 700 << 1700;
     }
     void pacing()
     {

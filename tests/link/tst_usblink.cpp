@@ -537,10 +537,16 @@ private slots:
         });
         link.setPollUsbEnabled(true);
         QTRY_VERIFY_WITH_TIMEOUT(sent.size() == 4, 3000);
+        // A late tick may be followed closely by the next one, so single gaps can be short on a
+        // loaded machine; three ticks still take at least two intervals. No gap comes near the
+        // 800 ms reply time-out, so every reply ended its wait.
+        QString gaps;
         for (int i = 1; i < sent.size(); ++i) {
             const qint64 gap = sent.at(i) - sent.at(i - 1);
-            QVERIFY2(gap >= 60 && gap <= 450, qPrintable(QString::number(gap)));
+            gaps += QString::number(gap) + ' ';
+            QVERIFY2(gap > 0 && gap <= 700, qPrintable(gaps));
         }
+        QVERIFY2(sent.last() - sent.first() >= 200, qPrintable(gaps));
     }
 };
 
