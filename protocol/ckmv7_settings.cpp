@@ -23,6 +23,9 @@ cKMV7_Settings::cKMV7_Settings(QObject *parent)
 
     mSaveTimer = new QTimer(this);
     mSaveTimer->setObjectName(QStringLiteral("saveTimer"));
+    // A coarse timer may fire up to 5 % early; the write goes out 2 s after the last edit, not
+    // sooner.
+    mSaveTimer->setTimerType(Qt::PreciseTimer);
     connect(mSaveTimer, &QTimer::timeout, this, &cKMV7_Settings::SaveTimerExpired);
 }
 

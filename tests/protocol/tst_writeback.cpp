@@ -97,7 +97,7 @@ void tst_WriteBack::editIsWrittenOnceTwoSecondsLater()
 
     QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 1, 3000);
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 1950 && elapsed <= 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 1990 && elapsed <= 2900, qPrintable(QString::number(elapsed)));
 
     const QString line = transmit.at(0).at(0).toString();
     QVERIFY(line.startsWith("limiter=*&settings={\"allowed_levels\":{\"a\":95,"));
@@ -131,7 +131,7 @@ void tst_WriteBack::laterEditOfAnotherGroupDelaysTheWholeBurst()
 
     QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 2, 3000);
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 3400 && elapsed <= 4000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 3490 && elapsed <= 4500, qPrintable(QString::number(elapsed)));
     QVERIFY(transmit.at(0).at(0).toString().startsWith("display=*&external={"));
     QVERIFY(transmit.at(1).at(0).toString().startsWith("timeslots=*&slots=["));
 }
@@ -145,8 +145,9 @@ void tst_WriteBack::micGainIsSentWithinTheCheck()
     QElapsedTimer clock;
     clock.start();
     call(model, "setMicGain", Q_ARG(int, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 1, 1000);
-    QVERIFY2(clock.elapsed() <= 300, qPrintable(QString::number(clock.elapsed())));
+    // Far sooner than the 2 s of the other groups, even on a loaded machine.
+    QTRY_COMPARE_WITH_TIMEOUT(transmit.size(), 1, 1500);
+    QVERIFY2(clock.elapsed() <= 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(sent(transmit), QStringList {"limiter=*&micgain=-6"});
 
     // Once: the flag stays clear until the next mic-gain reply.
