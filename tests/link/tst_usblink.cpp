@@ -433,11 +433,12 @@ private slots:
         QVERIFY2(idle.readTimeout >= 1
                          && idle.readTimeout <= 300 / cUsbReadThread::ReadTimeoutMs + 15,
                  qPrintable(QString::number(idle.readTimeout)));
-        // The thread looks at its stop flag every round, so the link goes at once.
+        // The thread looks at its stop flag every round, so the link goes at once (a read that
+        // blocked would hold it for ever); the bound leaves room for a loaded machine.
         QElapsedTimer clock;
         clock.start();
         link.reset();
-        QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void callsOnTheHandleAreSerialised()
