@@ -96,15 +96,19 @@ void cTcpClient::TcpWriteNextMsg()
 
 void cTcpClient::onReadyRead()
 {
-    QByteArray data = mSocket->readAll();
-    // A zero byte is noise on the line; the text after it still counts.
-    data.replace('\0', QByteArray());
-    if (!mChannel.appendReceived(data))
-        qDebug() << "cTcpClient::onReadyRead -> receive buffer full!";
-    mChannel.collectLines();
-    QString line;
-    while (mChannel.takeLine(&line))
-        emit MsgReceived(line);
+    // A receiver that opens a message box runs an event loop inside this slot, in which the
+    // socket buffers new data without signalling again: take that in before leaving.
+    do {
+        QByteArray data = mSocket->readAll();
+        // A zero byte is noise on the line; the text after it still counts.
+        data.replace('\0', QByteArray());
+        if (!mChannel.appendReceived(data))
+            qDebug() << "cTcpClient::onReadyRead -> receive buffer full!";
+        mChannel.collectLines();
+        QString line;
+        while (mChannel.takeLine(&line))
+            emit MsgReceived(line);
+    } while (mSocket->bytesAvailable() > 0);
 }
 
 void cTcpClient::onConnected()

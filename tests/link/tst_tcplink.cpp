@@ -166,6 +166,33 @@ private slots:
         QCOMPARE(messagesOf(lines), (QStringList {handedOn, "next"}));
     }
 
+    void lineArrivingWhileAModalBoxIsOpen()
+    {
+        // The receiver of "box" runs an event loop, as a message box does; the socket does not
+        // signal again inside its own signal, so what arrives meanwhile must still be handed on
+        // when the box closes, without waiting for more data.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        cTcpClient link;
+        QSignalSpy connected(&link, &cTcpClient::IsConnected);
+        link.connectToServer(QStringLiteral("127.0.0.1"), server.serverPort());
+        QVERIFY(server.waitForNewConnection(3000));
+        QTcpSocket *peer = server.nextPendingConnection();
+        QTRY_COMPARE(connected.count(), 1);
+        QStringList handedOn;
+        connect(&link, &cTcpClient::MsgReceived, this, [&](const QString &line) {
+            handedOn << line;
+            if (line != QLatin1String("box"))
+                return;
+            peer->write("after\n");
+            QEventLoop modal;
+            QTimer::singleShot(300, &modal, &QEventLoop::quit);
+            modal.exec();
+        });
+        peer->write("box\n");
+        QTRY_COMPARE(handedOn, (QStringList {"box", "after"}));
+    }
+
     void receiveBufferOverflowDropsTheCutLine()
     {
         LogCapture log;
