@@ -87,6 +87,8 @@ private slots:
     void initTestCase();
     void commit_data();
     void commit();
+    void typedHourCommittedOnFocusLoss_data();
+    void typedHourCommittedOnFocusLoss();
     void setMaxLimit_data();
     void setMaxLimit();
     void setReduction_data();
@@ -182,6 +184,35 @@ void tst_CommitWidgets::commit()
     for (const QList<QVariant> &args : qAsConst(spy))
         got << QVariant(args);
     QCOMPARE(got, commits);
+}
+
+void tst_CommitWidgets::typedHourCommittedOnFocusLoss_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("TimeSlotTimeEdit") << SlotTimeEdit;
+    QTest::newRow("cBypassTimeEdit") << BypassTimeEdit;
+}
+
+// A lone digit in the hour section shows as "2:15" until the edit settles it to 02:15 on the
+// focus loss; the commit must carry that time, not the one before the typing.
+void tst_CommitWidgets::typedHourCommittedOnFocusLoss()
+{
+    QFETCH(Kind, kind);
+
+    QByteArray commitSignal;
+    auto *edit = static_cast<QTimeEdit *>(makeField(kind, &commitSignal));
+    edit->setTime(QTime(10, 15));
+    FocusWindow window(edit);
+    QSignalSpy spy(edit, QByteArray("2" + commitSignal).constData());
+
+    window.focusIn();
+    edit->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(edit, Qt::Key_2);
+    window.focusAway();
+
+    QCOMPARE(edit->time(), QTime(2, 15));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0), commitArgs(kind, 21500));
 }
 
 void tst_CommitWidgets::setMaxLimit_data()

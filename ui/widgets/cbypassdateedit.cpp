@@ -45,7 +45,7 @@ bool cBypassDateEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QDateEdit::eventFilter(watched, event);
-    if (CommitFilter::commitOf(event, mDebug, "TimeSlotTimeEdit::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotTimeEdit::Mouse release event",
                                "TimeSlotTimeEdit::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mDateStamp, mIndex);

@@ -1,5 +1,6 @@
 #include "commitfilter.h"
 
+#include <QAbstractSpinBox>
 #include <QDebug>
 #include <QEvent>
 
@@ -19,6 +20,15 @@ Commit commitOf(const QEvent *event, bool debug, const char *releaseLine, const 
     default:
         return Commit::None;
     }
+}
+
+Commit commitOf(QAbstractSpinBox *box, const QEvent *event, bool debug, const char *releaseLine,
+                const char *focusLine)
+{
+    const Commit commit = commitOf(event, debug, releaseLine, focusLine);
+    if (commit == Commit::FocusOut)
+        box->interpretText();
+    return commit;
 }
 
 } // namespace CommitFilter

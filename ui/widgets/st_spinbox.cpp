@@ -31,7 +31,7 @@ bool st_spinbox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(event, mDebug, "ST_SpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "ST_SpinBox::Mouse release event",
                                "ST_SpinBox::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mLastValue);

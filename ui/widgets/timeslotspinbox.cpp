@@ -26,7 +26,7 @@ bool TimeSlotSpinBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(event, mDebug, "TimeSlotSpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotSpinBox::Mouse release event",
                                "TimeSlotSpinBox::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mReduction, mDay, mTimeSlot);

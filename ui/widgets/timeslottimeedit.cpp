@@ -54,7 +54,7 @@ bool TimeSlotTimeEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QTimeEdit::eventFilter(watched, event);
-    if (CommitFilter::commitOf(event, mDebug, "TimeSlotTimeEdit::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotTimeEdit::Mouse release event",
                                "TimeSlotTimeEdit::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mTimeStamp, mDay, mTimeSlot);
