@@ -56,7 +56,8 @@ bool cFwUpdater::OpenFile(const QString &fileName)
 
     const IntelHexSegment &last = segments.last();
     const quint32 lastSize = quint32(last.data.size());
-    if (!hex.isValid()) {
+    if (!hex.isValid() || lastSize == 0) {
+        // A record of no bytes can open the last segment; such an image has nothing to send.
         hexType = HexInvalid;
     } else if (segments.size() == 2 && last.startAddress == ApplicationAddress) {
         hexType = HexApplication;

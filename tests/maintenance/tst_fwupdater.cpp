@@ -289,6 +289,10 @@ void tst_FwUpdater::classifiesImages_data()
                               << dataRecords(0x08010000, pattern(0x200), 32) << eof)
             << int(cFwUpdater::HexInvalid) << 0u;
     QTest::newRow("no data") << (QStringList() << eof) << int(cFwUpdater::HexInvalid) << 0u;
+    QTest::newRow("application segment of no bytes")
+            << (QStringList() << dataRecords(0x08000000, pattern(0x200), 32)
+                              << linearBase(0x0801) << record(0, 0, QByteArray()) << eof)
+            << int(cFwUpdater::HexInvalid) << 0u;
 
     QStringList damaged = QStringList() << dataRecords(0x08000000, pattern(0x200), 32) << eof;
     damaged[3].replace(12, 1, damaged[3].at(12) == '0' ? "1" : "0");
@@ -575,6 +579,10 @@ void tst_FwUpdater::refusedKindsStartNothing_data()
             << dataRecords(0x08000000, pattern(0x100), 32) << endOfFile();
     damaged.removeLast();
     QTest::newRow("no end-of-file record") << damaged;
+    QTest::newRow("application segment of no bytes")
+            << (QStringList() << dataRecords(0x08000000, pattern(0x100), 32)
+                              << linearBase(0x0801) << record(0, 0, QByteArray())
+                              << endOfFile());
 }
 
 void tst_FwUpdater::refusedKindsStartNothing()
