@@ -9,6 +9,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +98,13 @@ private slots:
         QVERIFY(server.waitForNewConnection(3000));
         QTcpSocket *peer = server.nextPendingConnection();
         QTRY_COMPARE(connected.count(), 1);
+        // UTF-8 whatever the locale: the device's texts are UTF-8, and the link reads them so.
+        const struct LatinLocale
+        {
+            QTextCodec *const saved = QTextCodec::codecForLocale();
+            LatinLocale() { QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1")); }
+            ~LatinLocale() { QTextCodec::setCodecForLocale(saved); }
+        } latinLocale;
         const QString message = QString::fromUtf8("admin=*&owner=[Café]");
         queue(link, message);
         QByteArray wire;
