@@ -72,6 +72,12 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
         QByteArray raw = file.readLine(ReadLimit);
         ++lineNumber;
         if (!raw.endsWith('\n') && !file.atEnd()) {
+            if (!raw.startsWith(':')) {
+                // Only records have a length limit; any other line is skipped, however long.
+                while (!raw.endsWith('\n') && !file.atEnd())
+                    raw = file.readLine(ReadLimit);
+                continue;
+            }
             ok = refuse(QStringLiteral("line %1: the line is too long").arg(lineNumber));
             break;
         }

@@ -134,6 +134,11 @@ void tst_IntelHex::readsRecords_data()
                               << endOfFile() + QLatin1Char('\r'))
             << Segments {{0x1000, padded(d16)}};
 
+    QTest::newRow("a long line that is not a record is skipped")
+            << (QStringList() << QStringLiteral("; ") + QString(2000, QLatin1Char('x'))
+                              << record(0, 0x1000, d16) << endOfFile())
+            << Segments {{0x1000, padded(d16)}};
+
     QTest::newRow("nothing after the end-of-file record is read")
             << (QStringList() << record(0, 0x1000, d16) << endOfFile()
                               << QStringLiteral(":10000000ZZ") << record(0, 0x5000, e16))
