@@ -236,6 +236,25 @@ private slots:
         QCOMPARE(messagesOf(lines), (QStringList {split, longLine}));
     }
 
+    void receiveBufferOverflow()
+    {
+        // What the reading thread hands over, fed by hand: a line that never ends.
+        LogCapture log;
+        auto link = openLink();
+        QSignalSpy lines(link.get(), &cApplication::MsgReceived);
+        const auto receive = [&](const QByteArray &bytes) {
+            QVERIFY(QMetaObject::invokeMethod(link.get(), "setMessageReceived",
+                                              Qt::DirectConnection, Q_ARG(QByteArray, bytes)));
+        };
+        receive(QByteArray(cLinkChannel::ReceiveBufferLimit, 'x'));
+        receive("y"); // at the limit the buffer still takes text
+        QVERIFY(log.matching("receive buffer full").isEmpty());
+        receive("tail\nlimiter=*&status=1\n");
+        QCOMPARE(log.matching("cApplication::setMessageReceived, receive buffer full").size(), 1);
+        tick(*link);
+        QCOMPARE(messagesOf(lines), QStringList {"limiter=*&status=1"});
+    }
+
     void twoLinesInOneReportInOneTick()
     {
         auto link = openLink();
