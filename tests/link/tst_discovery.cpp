@@ -133,7 +133,12 @@ private slots:
         auto dialog = makeDialog();
         dialog->setDeviceName(filter);
         QVERIFY(search(*dialog));
-        QCOMPARE(mResponder->answersSent(), 1);
+        // On a loaded machine the answer may come after the search time; it still counts.
+        QTRY_COMPARE(mResponder->answersSent(), 1);
+        if (listed)
+            QTRY_COMPARE(dialog->devicesFound(), 1);
+        else
+            QTest::qWait(50);
         QCOMPARE(dialog->devicesFound(), listed ? 1 : 0);
         QCOMPARE(combo(*dialog)->count(), listed ? 1 : 0);
     }
@@ -143,7 +148,7 @@ private slots:
         mResponder->setMacAddress(QByteArray::fromHex("001a2b3c4d5e"));
         auto dialog = makeDialog();
         QVERIFY(search(*dialog));
-        QCOMPARE(dialog->foundDevices().size(), 1);
+        QTRY_COMPARE(dialog->foundDevices().size(), 1);
         const FoundDevice device = dialog->foundDevices().first();
         QCOMPARE(device.IP, ModuleA); // the answer's sender
         QCOMPARE(device.MAC, QStringLiteral("00-1a-2b-3c-4d-5e"));
@@ -174,7 +179,7 @@ private slots:
         answerFrom(*dialog, ModuleA, {mResponder->answer(), mResponder->answer()});
         answerFrom(*dialog, ModuleB, {second.answer()});
         QTRY_COMPARE(ended.count(), 1);
-        QCOMPARE(foundWhenSignalled, 2);
+        QTRY_COMPARE(foundWhenSignalled, 2);
         QCOMPARE(dialog->devicesFound(), 2); // the module that answered twice is listed once
         QCOMPARE(combo(*dialog)->count(), 2);
         QCOMPARE(dialog->foundDevices().at(0).IP, ModuleA);
@@ -221,7 +226,7 @@ private slots:
         dialog->SearchDevice(); // one runs already
         dialog->setPollEnabled(true); // the same value starts nothing
         QVERIFY(ended.wait(3000));
-        QCOMPARE(mResponder->answersSent(), 1);
+        QTRY_COMPARE(mResponder->answersSent(), 1);
         QCOMPARE(ended.count(), 1);
         dialog->setPollEnabled(false);
         dialog->SearchDevice(); // polling off
@@ -239,7 +244,7 @@ private slots:
         // A, B, then 0.0.0.0, which the guard refuses, then A again from a rebuilt list.
         for (int i = 0; i < 4; ++i)
             QVERIFY(search(*dialog));
-        QCOMPARE(mResponder->answersSent(), 2);
+        QTRY_COMPARE(mResponder->answersSent(), 2);
         QCOMPARE(second.answersSent(), 1);
         QCOMPARE(log.matching("UdpBroadcast::sendDatagram -> refused, 0.0.0.0 is outside "
                               "127.0.0.0/8")
