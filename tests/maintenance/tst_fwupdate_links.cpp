@@ -226,6 +226,12 @@ void tst_FwUpdateLinks::connectAndStartUpdate(Window &window, bool usb, bool app
                                               const QByteArray &image)
 {
     QVERIFY(window.wired);
+    // Over USB the device's own start-up line after a reboot reaches the new handle only when the
+    // rescan happens to open it first; the window's "ver" is the mode report to count on, so the
+    // message list does not depend on that race. (A second mode report would send the update's
+    // next step twice.)
+    if (usb)
+        mDevice->setAnnounceOnBoot(false);
     const QString file = HexFixture::writeFile(mDir.path(), QStringLiteral("image.hex"),
                                                imageLines(application, image));
     QVERIFY(window.updater.OpenFile(file));
@@ -332,9 +338,11 @@ void tst_FwUpdateLinks::deviceLostMidUpdate()
             && !window.tcpClient.connected());
 
     // Nothing after the lost page: the reboot that follows the failure finds no link up.
-    QCOMPARE(mHostMessages,
-             messagesUpToStart(usb, true)
-                     << pageMessages(cSimDevice::ApplicationStart, image).mid(0, 3));
+    const QStringList expected = messagesUpToStart(usb, true)
+            << pageMessages(cSimDevice::ApplicationStart, image).mid(0, 3);
+    QVERIFY2(mHostMessages == expected,
+             qPrintable(mHostMessages.join(" | ").left(2000) + "\nexpected: "
+                        + expected.join(" | ").left(2000)));
     QCOMPARE(mDevice->pagesWritten(), 2);
     QVERIFY(!mDevice->applicationValid());
 }
