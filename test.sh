@@ -37,9 +37,14 @@ build_variant build-tsan tst_usblink -DCMAKE_BUILD_TYPE=Debug -DKMV7_TSAN=ON -DK
 
 status=0
 echo "== normal build =="
-run_suite build-test || status=1
+run_suite build-test 2>&1 | tee build-test/suite.log || status=1
 echo "== sanitizer build (address, undefined) =="
-run_suite build-asan || status=1
+run_suite build-asan 2>&1 | tee build-asan/suite.log || status=1
 echo "== thread sanitizer: USB link =="
-run_suite build-tsan -R '^tst_usblink$' || status=1
+run_suite build-tsan -R '^tst_usblink$' 2>&1 | tee build-tsan/suite.log || status=1
+
+# One line over the three runs, from ctest's own summaries.
+cat build-test/suite.log build-asan/suite.log build-tsan/suite.log \
+    | awk '/tests failed out of/ { failed += $4; total += $NF }
+           END { printf "all runs: %d passed, %d failed\n", total - failed, failed }'
 exit $status
