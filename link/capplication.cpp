@@ -65,17 +65,15 @@ void cApplication::TimeOut()
         return;
     }
     UsbProcessRxBuffer();
-    if (mChannel.isWaiting()) {
-        if (sReplyWaitTicks * cLinkChannel::TickIntervalMs > mChannel.replyTimeoutMs()) {
-            qDebug() << "cApplication::TimeOut-> no reply from last transmitted message!!!";
-            mChannel.endReplyWait();
-            sReplyWaitTicks = 0;
-        } else {
-            ++sReplyWaitTicks;
-        }
-    } else {
+    switch (mChannel.tickReplyWait(sReplyWaitTicks)) {
+    case cLinkChannel::WaitTick::TimedOut:
+        qDebug() << "cApplication::TimeOut-> no reply from last transmitted message!!!";
+        break;
+    case cLinkChannel::WaitTick::Free:
         UsbWriteNextPacket();
-        sReplyWaitTicks = 0;
+        break;
+    case cLinkChannel::WaitTick::Waiting:
+        break;
     }
     if (++sOneSecondTicks >= cLinkChannel::TicksPerSecond) {
         sOneSecondTicks = 0;

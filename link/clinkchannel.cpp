@@ -98,3 +98,18 @@ bool cLinkChannel::isReply(const QString &line, const QString &key0, const QStri
         return key0 == AnyKey && key1 == AnyKey;
     return parts.at(0).contains(key0) && parts.at(1).contains(key1);
 }
+
+cLinkChannel::WaitTick cLinkChannel::tickReplyWait(int &waitTicks)
+{
+    if (!mWaiting) {
+        waitTicks = 0;
+        return WaitTick::Free;
+    }
+    if (waitTicks * TickIntervalMs > mReplyTimeoutMs) {
+        endReplyWait();
+        waitTicks = 0;
+        return WaitTick::TimedOut;
+    }
+    ++waitTicks;
+    return WaitTick::Waiting;
+}

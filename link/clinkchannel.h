@@ -36,6 +36,12 @@ public:
     bool isWaiting() const { return mWaiting; }
     int replyTimeoutMs() const { return mReplyTimeoutMs; }
 
+    enum class WaitTick { Free, Waiting, TimedOut };
+    // One link tick of the reply wait, counted on `waitTicks` (the USB links share theirs). While
+    // a reply is awaited the tick is counted, and the wait ends (TimedOut) once it has lasted
+    // longer than the time-out; otherwise the count starts again and the link may send (Free).
+    WaitTick tickReplyWait(int &waitTicks);
+
     // Appends received bytes. False when the buffer was over its limit: it has been emptied, and
     // the rest of the line it cut is dropped up to its line end, so no torn line is handed on.
     bool appendReceived(const QByteArray &bytes);

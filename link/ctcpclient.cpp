@@ -69,17 +69,9 @@ void cTcpClient::TimeOut()
 {
     if (!mConnected)
         return;
-    if (mChannel.isWaiting()) {
-        if (mReplyWaitTicks * cLinkChannel::TickIntervalMs > mChannel.replyTimeoutMs()) {
-            mChannel.endReplyWait();
-            mReplyWaitTicks = 0;
-        } else {
-            ++mReplyWaitTicks;
-        }
-    } else {
+    // The TCP link waits out a missing reply silently.
+    if (mChannel.tickReplyWait(mReplyWaitTicks) == cLinkChannel::WaitTick::Free)
         TcpWriteNextMsg();
-        mReplyWaitTicks = 0;
-    }
     if (++mOneSecondTicks >= cLinkChannel::TicksPerSecond) {
         mOneSecondTicks = 0;
         emit TimeOutInterval_1s();

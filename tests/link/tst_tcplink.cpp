@@ -6,6 +6,7 @@
 #include "ctcpclient.h"
 #include "deviceprotocol.h"
 #include "logcapture.h"
+#include "spytexts.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,14 +21,6 @@ void queue(cTcpClient &link, const QString &message)
 {
     QVERIFY(QMetaObject::invokeMethod(&link, "TcpStoreMsgInTxBuff", Qt::DirectConnection,
                                       Q_ARG(QString, message)));
-}
-
-QStringList messagesOf(const QSignalSpy &spy)
-{
-    QStringList messages;
-    for (const QList<QVariant> &arguments : spy)
-        messages << arguments.last().toString();
-    return messages;
 }
 
 } // namespace
@@ -142,8 +135,8 @@ private slots:
             queue(link, poll);
         const QString write = QStringLiteral("limiter=*&settings=?\n");
         queue(link, write);
-        QTRY_VERIFY_WITH_TIMEOUT(messagesOf(received).contains(write.trimmed()), 2000);
-        QCOMPARE(messagesOf(received).count(poll.trimmed()), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(textsOf(received).contains(write.trimmed()), 2000);
+        QCOMPARE(textsOf(received).count(poll.trimmed()), 1);
     }
 
     void linesRebuiltFromChunks_data()
@@ -171,7 +164,7 @@ private slots:
         mDevice->sendUnsolicited(sent);
         mDevice->sendUnsolicited(QStringLiteral("next"));
         QTRY_COMPARE(lines.count(), 2);
-        QCOMPARE(messagesOf(lines), (QStringList {handedOn, "next"}));
+        QCOMPARE(textsOf(lines), (QStringList {handedOn, "next"}));
     }
 
     void lineArrivingWhileAModalBoxIsOpen()
@@ -218,7 +211,7 @@ private slots:
         QTest::qWait(100); // the long rest has been read
         peer->write("tail of the long line\nlimiter=*&status=1\n");
         QTRY_COMPARE(lines.count(), 2);
-        QCOMPARE(messagesOf(lines), (QStringList {"first", "limiter=*&status=1"}));
+        QCOMPARE(textsOf(lines), (QStringList {"first", "limiter=*&status=1"}));
         QCOMPARE(log.matching("cTcpClient::onReadyRead -> receive buffer full!").size(), 1);
     }
 

@@ -9,6 +9,7 @@
 #include "deviceprotocol.h"
 #include "hidapidouble.h"
 #include "logcapture.h"
+#include "spytexts.h"
 
 #include <QtTest>
 
@@ -41,14 +42,6 @@ bool tickUntil(cApplication &link, Condition done, int maxTicks = 200)
         tick(link);
     }
     return done();
-}
-
-QStringList messagesOf(const QSignalSpy &spy)
-{
-    QStringList messages;
-    for (const QList<QVariant> &arguments : spy)
-        messages << arguments.last().toString();
-    return messages;
 }
 
 } // namespace
@@ -179,8 +172,8 @@ private slots:
         const QString write = QStringLiteral("limiter=*&settings=?\n");
         queue(*link, write);
         QVERIFY(tickUntil(
-                *link, [&] { return messagesOf(received).contains(write.trimmed()); }, 60));
-        QCOMPARE(messagesOf(received).count(poll.trimmed()), 2);
+                *link, [&] { return textsOf(received).contains(write.trimmed()); }, 60));
+        QCOMPARE(textsOf(received).count(poll.trimmed()), 2);
     }
 
     void unansweredMessageTimesOutAfterTenTicks()
@@ -218,8 +211,8 @@ private slots:
         mDevice->sendUnsolicited(QStringLiteral("display=*&settings=1"));
         QVERIFY(tickUntil(
                 *link, [&] { return lines.count() >= 2; }, 9));
-        QVERIFY(messagesOf(lines).first().startsWith("display=*&settings=1"));
-        QVERIFY(messagesOf(lines).at(1).startsWith("limiter=*&settings="));
+        QVERIFY(textsOf(lines).first().startsWith("display=*&settings=1"));
+        QVERIFY(textsOf(lines).at(1).startsWith("limiter=*&settings="));
         QCOMPARE(counts().write, 2); // "ver" went on the tick that handed the reply on
     }
 
@@ -233,7 +226,7 @@ private slots:
         mDevice->sendUnsolicited(split);
         mDevice->sendUnsolicited(longLine);
         QVERIFY(tickUntil(*link, [&] { return lines.count() >= 2; }));
-        QCOMPARE(messagesOf(lines), (QStringList {split, longLine}));
+        QCOMPARE(textsOf(lines), (QStringList {split, longLine}));
     }
 
     void receiveBufferOverflow()
@@ -252,7 +245,7 @@ private slots:
         receive("tail\nlimiter=*&status=1\n");
         QCOMPARE(log.matching("cApplication::setMessageReceived, receive buffer full").size(), 1);
         tick(*link);
-        QCOMPARE(messagesOf(lines), QStringList {"limiter=*&status=1"});
+        QCOMPARE(textsOf(lines), QStringList {"limiter=*&status=1"});
     }
 
     void twoLinesInOneReportInOneTick()
@@ -265,7 +258,7 @@ private slots:
         queue(*link, QStringLiteral("ver\n"));
         tick(*link);
         QVERIFY(tickUntil(*link, [&] { return !lines.isEmpty(); }));
-        QCOMPARE(messagesOf(lines).mid(0, 2), (QStringList {"one", "two"}));
+        QCOMPARE(textsOf(lines).mid(0, 2), (QStringList {"one", "two"}));
         QCOMPARE(lines.count(), 3); // and the answer, all from one report
     }
 
@@ -419,7 +412,7 @@ private slots:
         QVERIFY(!application->connected());
         queue(bootloader, QStringLiteral("ver\n"));
         QVERIFY(tickUntil(bootloader, [&] {
-            return messagesOf(bootLines).filter(QStringLiteral("kmv7_boot")).size() == 1;
+            return textsOf(bootLines).filter(QStringLiteral("kmv7_boot")).size() == 1;
         }));
     }
 

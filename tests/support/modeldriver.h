@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ckmv7_settings.h"
+#include "spytexts.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -40,10 +41,7 @@ inline void checkAndWrite(cKMV7_Settings &model)
 // The first argument of every recorded emission, as text: the lines a TransmitMsg spy saw.
 inline QStringList sent(const QSignalSpy &spy)
 {
-    QStringList lines;
-    for (const QList<QVariant> &args : spy)
-        lines << args.at(0).toString();
-    return lines;
+    return textsOf(spy);
 }
 
 // The lines one check and write-back send.
