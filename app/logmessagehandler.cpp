@@ -15,11 +15,16 @@ namespace {
 QString levelName(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return QStringLiteral("Debug");
-    case QtInfoMsg: return QStringLiteral("Info");
-    case QtWarningMsg: return QStringLiteral("Warning");
-    case QtCriticalMsg: return QStringLiteral("Critical");
-    case QtFatalMsg: return QStringLiteral("Fatal");
+    case QtDebugMsg:
+        return QStringLiteral("Debug");
+    case QtInfoMsg:
+        return QStringLiteral("Info");
+    case QtWarningMsg:
+        return QStringLiteral("Warning");
+    case QtCriticalMsg:
+        return QStringLiteral("Critical");
+    case QtFatalMsg:
+        return QStringLiteral("Fatal");
     }
     return QString();
 }
@@ -48,4 +53,10 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 
     if (type == QtFatalMsg)
         std::abort();
+}
+
+void installLogMessageHandler()
+{
+    gLogToFile = qEnvironmentVariable("QTDIR").isEmpty();
+    qInstallMessageHandler(logMessageHandler);
 }

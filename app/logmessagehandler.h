@@ -10,3 +10,7 @@ extern bool gLogToFile;
 extern const QString gLogFileName;
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+
+// Decides where log output goes ("QTDIR" empty or unset: the log file) and installs the
+// handler; main calls it before the application object exists.
+void installLogMessageHandler();

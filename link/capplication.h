@@ -39,6 +39,8 @@ public:
     bool pollUsbEnabled() const { return mPollUsbEnabled; }
     void setPollUsbEnabled(bool enabled);
     bool connected() const { return mConnected; }
+    // A connected link still has messages to send or awaits a reply.
+    bool transmitPending() const { return mConnected && mChannel.isBusy(); }
     ushort PID() const { return mPID; }
     void setPID(ushort pid) { mPID = pid; }
     ushort VID() const { return mVID; }

@@ -27,6 +27,8 @@ public:
     // while the first still waits in the queue is AlreadyQueued.
     StoreResult store(const QString &message);
     bool hasMessageToSend() const { return !mWaiting && !mQueue.isEmpty(); }
+    // Something is still to be sent or its reply still awaited.
+    bool isBusy() const { return mWaiting || !mQueue.isEmpty(); }
     // Takes the first message off the queue and derives the reply keys from it.
     QString takeNextMessage();
 

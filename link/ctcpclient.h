@@ -25,6 +25,8 @@ public:
     ~cTcpClient() override;
 
     bool connected() const { return mConnected; }
+    // A connected link still has messages to send or awaits a reply.
+    bool transmitPending() const { return mConnected && mChannel.isBusy(); }
     QString hostname() const { return mHostname; }
 
 signals:

@@ -327,6 +327,18 @@ void cKMV7_Settings::handleFlashClearAcknowledged()
 // ---------------------------------------------------------------------------------------------
 // Write-back
 
+bool cKMV7_Settings::FlushWriteBack()
+{
+    bool sent = false;
+    const QMetaObject::Connection counter =
+            connect(this, &cKMV7_Settings::TransmitMsg, this, [&sent] { sent = true; });
+    ProcessTimerExpired();
+    if (mSaveTimer->isActive())
+        SaveTimerExpired();
+    disconnect(counter);
+    return sent;
+}
+
 void cKMV7_Settings::ProcessTimerExpired()
 {
     auto startSave = [this](bool &armed) {

@@ -56,6 +56,10 @@ public:
     // again.
     void ResetReceivedFlags();
 
+    // Runs a pending write-back now instead of 2 s later: when the program ends. True when
+    // something was sent.
+    bool FlushWriteBack();
+
     // The whole text of the last reply item of a group, empty until one arrived.
     QString cachedItem(CachedItem item) const;
 

@@ -8,7 +8,7 @@
 // installs a hook that shows a message box; tests install one that answers at once.
 struct PromptRequest
 {
-    enum Kind { Information, Question };
+    enum Kind { Information, Question, Warning, Critical };
 
     Kind kind = Information;
     QString title;

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "windowprompts.h"
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+
+#include <array>
+
+class QPrinter;
+class QSettings;
+class DialogCalibrate;
+class TimeSlotSpinBox;
+class TimeSlotTimeEdit;
+class UdpBroadcast;
+class cApplication;
+class cBypassCheckBox;
+class cBypassDateEdit;
+class cBypassLineEdit;
+class cBypassTimeEdit;
+class cCalibrator;
+class cFwUpdater;
+class cKMV7_Settings;
+class cTcpClient;
+class st_combobox;
+
+namespace Ui {
+class MainWindow;
+}
+
+// Which link is up and which firmware the device runs.
+enum EConnectionStates {
+    StateDisconnected = 0,
+    StateUsbApplication = 1,
+    StateUsbBootloader = 2,
+    StateTcpApplication = 3, // also while the firmware over TCP is not known yet
+    StateTcpBootloader = 4
+};
+
+// What the main window takes from its surroundings. The program uses fromApplication(); tests
+// give their own arguments, ini file and prompts.
+struct MainWindowSetup
+{
+    QStringList arguments;
+    QString iniFileName;
+    WindowPrompts prompts;
+
+    // The application's arguments, "KMV7.ini" in the program's directory and the real dialogs.
+    static MainWindowSetup fromApplication();
+};
+
+// The one top-level window and the controller of the program. The constructor builds the form
+// and every object that lives for the run (settings model, links, discovery, firmware updater,
+// calibrator) and wires them by signature; the slots below run the connection state machine,
+// the poll, the pages and the hand-over to firmware update and calibration.
+//
+// The implementation is spread over one source file per concern (mainwindow_<concern>.cpp);
+// construction, language and window events are in mainwindow.cpp.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LanguageCount = 11;
+    // How long closing waits for the links to send what is still queued.
+    static constexpr int CloseFlushLimitMs = 3000;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    EConnectionStates connectionState() const { return mConnectionState; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+signals:
+    void TransmitMsg(QString msg);
+    void TestMsg(QString msg);
+    void RestoreSetting(QString payload);
+
+private slots:
+    // connection state machine, poll and read-out (mainwindow_connection.cpp)
+    void ConnectionChange();
+    void TimerTimeOut();
+    void closeEvent(QCloseEvent *event) override; // mainwindow.cpp
+    void EndApplication();
+    // navigation (mainwindow_navigation.cpp)
+    void ShowPageMenu(int index);
+    void ShowPageMenuControl(int index);
+    void setControlsState(EConnectionStates State); // mainwindow_connection.cpp
+    void LanguageChanged(int index); // mainwindow.cpp
+    // history pages, printing and export (mainwindow_history.cpp)
+    void on_pushButtonPrintGraph_clicked();
+    void on_pushButtonExportGraph_clicked();
+    void renderPlot(QPrinter *printer);
+    void on_dateEditSampleDate_userDateChanged(QDate date);
+    void onSampleDataReceived(QList<int> value);
+    void on_radioButtonSampleLogging_clicked();
+    void on_radioButtonEventLogging_clicked();
+    void on_dateEditEventDate_userDateChanged(QDate date);
+    void AddEventsDataToTableWidget(QString timestamp, QString description);
+    void USBnotFound(); // mainwindow_connection.cpp
+    void on_pushButtonCmdDebug_clicked(); // mainwindow_system.cpp
+    // system, service and firmware page (mainwindow_system.cpp)
+    void on_pusbhButtonReboot_clicked();
+    void on_pushButtonLoadHexFile_clicked();
+    void on_pushButtonUpdateFirmware_clicked();
+    void DeviceSearchTimeOut(); // mainwindow_connection.cpp
+    // configuration pages (mainwindow_configuration.cpp)
+    void on_comboBoxLimiterMode_currentIndexChanged(int index);
+    void on_checkBoxLimiterMaxA_stateChanged(int arg1);
+    void on_checkBoxLimiterMaxC_stateChanged(int arg1);
+    void on_comboBoxExtDisplayType_currentIndexChanged(int index);
+    void on_checkBoxSanctionTime_stateChanged(int arg1);
+    void on_checkBoxSanctionExpiryEnabled_stateChanged(int arg1);
+    void on_comboBoxLeqValueCalc_1_currentIndexChanged(int index);
+    void on_comboBoxLeqValueCalc_2_currentIndexChanged(int index);
+    void TimeSlotReductionChanged(int value, int day, int timeslot);
+    void TimeSlotTimeStampChanged(int value, int day, int timeslot);
+    void TimeSlotTimeCheckLimits(int value, int day, int timeslot);
+    void TimeSlotCopyChanged(int value, int day);
+    void TimeSlotCloneStateChange(int day, int copyindex);
+    void TimeBypassStartTimeChanged(int value, int index);
+    void TimeBypassEndTimeChanged(int value, int index);
+    void TimeBypassNameChanged(QString value, int index);
+    void TimeBypassEnabledChanged(Qt::CheckState value, int index);
+    void TimeBypassYearlyChanged(Qt::CheckState value, int index);
+    void TimeBypassDateStartChanged(int value, int index);
+    void TimeBypassDateEndChanged(int value, int index);
+    // firmware modes and update hand-over (mainwindow_connection.cpp)
+    void ApplicationModeActive();
+    void BootloaderModeActive();
+    void UpdateStarted();
+    void UpdateFinished();
+    // service page (mainwindow_system.cpp)
+    void on_pushButtonServicePassword_clicked();
+    void on_lineEditService_editingFinished();
+    void on_pushButtonSaveSerialNumber_clicked();
+    void on_pushButtonClearNvm_clicked();
+    // settings files (mainwindow_files.cpp)
+    void on_pushButtonSaveSettings_clicked();
+    void on_pushButtonLoadSettings_clicked();
+    // system, owner and information pages (mainwindow_system.cpp)
+    void on_pushButtonDefaultParameters_clicked();
+    void on_pushButtonSyncTime_clicked();
+    void on_pushButtonTovelWebsite_clicked();
+    void on_pushButtonUpdateOwner_clicked();
+    void on_pushButtonMicSensitivity_clicked();
+    void on_pushButtonSaveMicSerialNumber_clicked();
+
+    // A write-back the model could not send (mainwindow_links.cpp).
+    void WriteBackRefused(QString item, QString reason);
+
+private:
+    // mainwindow.cpp
+    void applyStoredLanguage();
+    QString versionText() const;
+
+    // The wiring, one function per group of connections, in the order the constructor runs them.
+    // A connection that does not resolve is logged by Qt and counted here.
+    bool wire(const QObject *sender, const char *signal, const QObject *receiver,
+              const char *method);
+    void connectSettingsModel(); // mainwindow_pagewiring.cpp
+    void connectTcpLinkAndDiscovery(); // mainwindow_links.cpp
+    void connectUsbLink(cApplication *link);
+    void connectFirmwareUpdater();
+    void connectCalibrator();
+    // Undoes every connection into the window, before the owned objects are deleted.
+    void disconnectFromWindow();
+
+    // mainwindow_initgui.cpp
+    void InitGui();
+
+    // mainwindow_connection.cpp
+    bool anyLinkConnected() const;
+    // The link that carries the traffic in `state`: 0 none, 1 USB application, 2 USB bootloader,
+    // 3 TCP.
+    static int activeLink(EConnectionStates state);
+    void setConnectionLabel(const QString &link, const QString &mode);
+    void sendReadOut();
+    void openSystemPage();
+    // Lets the links send what is queued, for at most CloseFlushLimitMs.
+    void flushBeforeClosing();
+
+    Ui::MainWindow *ui = nullptr;
+    MainWindowSetup mSetup;
+    // The program version shown in the title.
+    const QString mVersionMajor = QStringLiteral("1");
+    const QString mVersionMinor = QStringLiteral("27");
+    const QString mVersionDate = QStringLiteral("15-07-2025");
+    bool mDebug = false;
+    bool mCalMode = false;
+    QSettings *mIniFile = nullptr;
+    EConnectionStates mConnectionState = StateDisconnected;
+    QTranslator mTranslator;
+    QLocale mLocale;
+
+    cApplication *mUsbApplication = nullptr;
+    cApplication *mUsbBootloader = nullptr;
+    cTcpClient *mTcpClient = nullptr;
+    UdpBroadcast *mUdpBroadcast = nullptr;
+    cKMV7_Settings *mDeviceSettings = nullptr;
+    cFwUpdater *mFwUpdater = nullptr;
+    cCalibrator *mCalibrator = nullptr;
+    DialogCalibrate *mCalibrateDialog = nullptr;
+
+    QString mServiceCode;
+    // The link the device was last asked "ver" over, numbered as activeLink() numbers them.
+    int mAnnouncedLink = 0;
+    bool mWiringFailed = false;
+    bool mClosing = false;
+
+    // Pointers into the form, filled by InitGui: index 3 x day + slot, day, or bypass row.
+    static constexpr int Days = 7;
+    static constexpr int SlotsPerDay = 3;
+    static constexpr int BypassRows = 7;
+    std::array<TimeSlotSpinBox *, Days * SlotsPerDay> mTimeSlotReduction {};
+    std::array<TimeSlotTimeEdit *, Days * SlotsPerDay> mTimeSlotTime {};
+    std::array<st_combobox *, Days> mTimeSlotCopy {};
+    std::array<cBypassTimeEdit *, BypassRows> mBypassStartTime {};
+    std::array<cBypassTimeEdit *, BypassRows> mBypassEndTime {};
+    std::array<cBypassLineEdit *, BypassRows> mBypassName {};
+    std::array<cBypassCheckBox *, BypassRows> mBypassEnabled {};
+    std::array<cBypassCheckBox *, BypassRows> mBypassYearly {};
+    std::array<cBypassDateEdit *, BypassRows> mBypassStartDate {};
+    std::array<cBypassDateEdit *, BypassRows> mBypassEndDate {};
+};

@@ -1,0 +1,145 @@
+// The wiring of the links, the discovery dialog, the firmware updater and the calibrator. Every
+// sender of device messages reaches every link it may use; a link keeps a message only while its
+// own device is connected. The connections are made by signature, as the links' queueing slots
+// are private.
+#include "mainwindow.h"
+
+#include "capplication.h"
+#include "ccalibrator.h"
+#include "cfwupdater.h"
+#include "ckmv7_settings.h"
+#include "ctcpclient.h"
+#include "dialogcalibrate.h"
+#include "udpbroadcast.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+
+bool MainWindow::wire(const QObject *sender, const char *signal, const QObject *receiver,
+                      const char *method)
+{
+    // Qt logs a connection that does not resolve as "QObject::connect: ..."; the tests fail on
+    // that line.
+    if (QObject::connect(sender, signal, receiver, method))
+        return true;
+    mWiringFailed = true;
+    return false;
+}
+
+void MainWindow::connectTcpLinkAndDiscovery()
+{
+    wire(mTcpClient, SIGNAL(IsConnected()), this, SLOT(ConnectionChange()));
+    wire(mTcpClient, SIGNAL(IsDisConnected()), this, SLOT(ConnectionChange()));
+    wire(mTcpClient, SIGNAL(TimeOutInterval_1s()), this, SLOT(TimerTimeOut()));
+    wire(mTcpClient, SIGNAL(MsgReceived(QString)), mDeviceSettings,
+         SLOT(ProcessReceivedMsg(QString)));
+    wire(mDeviceSettings, SIGNAL(TransmitMsg(QString)), mTcpClient,
+         SLOT(TcpStoreMsgInTxBuff(QString)));
+    wire(this, SIGNAL(TransmitMsg(QString)), mTcpClient, SLOT(TcpStoreMsgInTxBuff(QString)));
+
+    wire(mUdpBroadcast, SIGNAL(SearchTimeOut()), this, SLOT(DeviceSearchTimeOut()));
+    wire(mTcpClient, SIGNAL(Error(QString)), mUdpBroadcast, SLOT(setErrorInfo(QString)));
+    wire(mUdpBroadcast, SIGNAL(connectToServer(QString, ushort)), mTcpClient,
+         SLOT(connectToServer(QString, ushort)));
+}
+
+void MainWindow::connectUsbLink(cApplication *link)
+{
+    wire(link, SIGNAL(IsConnected()), this, SLOT(ConnectionChange()));
+    wire(link, SIGNAL(IsDisConnected()), this, SLOT(ConnectionChange()));
+    wire(link, SIGNAL(NoDeviceFound()), this, SLOT(USBnotFound()));
+    wire(link, SIGNAL(TimeOutInterval_1s()), this, SLOT(TimerTimeOut()));
+    wire(link, SIGNAL(MsgReceived(QString)), mDeviceSettings, SLOT(ProcessReceivedMsg(QString)));
+    wire(mDeviceSettings, SIGNAL(TransmitMsg(QString)), link, SLOT(UsbStoreMsgInTxBuff(QString)));
+    wire(this, SIGNAL(TransmitMsg(QString)), link, SLOT(UsbStoreMsgInTxBuff(QString)));
+}
+
+void MainWindow::connectFirmwareUpdater()
+{
+    wire(mFwUpdater, SIGNAL(setProgressBar(int)), ui->progressBarFirmwareUpdate,
+         SLOT(setValue(int)));
+    wire(mFwUpdater, SIGNAL(UpdateStarted()), this, SLOT(UpdateStarted()));
+    wire(mFwUpdater, SIGNAL(UpdateFinished()), this, SLOT(UpdateFinished()));
+    wire(mFwUpdater, SIGNAL(TransmitMsg(QString)), mUsbApplication,
+         SLOT(UsbStoreMsgInTxBuff(QString)));
+    wire(mFwUpdater, SIGNAL(TransmitMsg(QString)), mUsbBootloader,
+         SLOT(UsbStoreMsgInTxBuff(QString)));
+    wire(mFwUpdater, SIGNAL(TransmitMsg(QString)), mTcpClient, SLOT(TcpStoreMsgInTxBuff(QString)));
+    wire(mDeviceSettings, SIGNAL(StartAppUpdateReply(bool)), mFwUpdater,
+         SLOT(ReplyStartAppUpdate(bool)));
+    wire(mDeviceSettings, SIGNAL(EndAppUpdateReply(bool)), mFwUpdater,
+         SLOT(ReplyEndAppUpdate(bool)));
+    wire(mDeviceSettings, SIGNAL(StartBlUpdateReply(bool)), mFwUpdater,
+         SLOT(ReplyStartBlUpdate(bool)));
+    wire(mDeviceSettings, SIGNAL(EndBlUpdateReply(bool)), mFwUpdater, SLOT(ReplyEndBlUpdate(bool)));
+    wire(mDeviceSettings, SIGNAL(FirmwareUpdateReply(QString)), mFwUpdater,
+         SLOT(ReplyPrg(QString)));
+    wire(mDeviceSettings, SIGNAL(FirmwareRevisionApplication(QString)), ui->lineEditAppValue,
+         SLOT(setText(QString)));
+    wire(mDeviceSettings, SIGNAL(FirmwareRevisionBootloader(QString)), ui->lineEditBlValue,
+         SLOT(setText(QString)));
+
+    // A failed update is told through the window's message hook like every other notice.
+    const PromptHook message = mSetup.prompts.message;
+    mFwUpdater->setFailureNotice([message](const QString &title, const QString &text) {
+        PromptRequest request;
+        request.kind = PromptRequest::Critical;
+        request.title = title;
+        request.text = text;
+        if (message)
+            message(request);
+    });
+}
+
+void MainWindow::connectCalibrator()
+{
+    wire(mDeviceSettings, SIGNAL(MicCorrectionChanged(int)), mCalibrator,
+         SLOT(CurrentMicCorrection(int)));
+    wire(mDeviceSettings, SIGNAL(MicSensitivityChanged(double)), mCalibrator,
+         SLOT(CurrentMicSensitivity(double)));
+    wire(mDeviceSettings, SIGNAL(MicGainChanged(int)), mCalibrator, SLOT(CurrentMicGain(int)));
+    wire(mDeviceSettings, SIGNAL(MicAweighted(int)), mCalibrator, SLOT(MeasuredMicAlevel(int)));
+    wire(mDeviceSettings, SIGNAL(MicAmV(double)), mCalibrator, SLOT(MeasuredMicAmV(double)));
+    wire(mCalibrator, SIGNAL(MicCorrectionChanged(int)), mDeviceSettings,
+         SLOT(setMicCorrection(int)));
+    wire(mCalibrator, SIGNAL(MicSensitivityChanged(double)), mDeviceSettings,
+         SLOT(setMicSensitivity(double)));
+    wire(mCalibrator, SIGNAL(MicGainChanged(int)), mDeviceSettings, SLOT(setMicGain(int)));
+    // The bootloader cannot measure: calibration messages never reach its link.
+    wire(mCalibrator, SIGNAL(TransmitMsg(QString)), mTcpClient, SLOT(TcpStoreMsgInTxBuff(QString)));
+    wire(mCalibrator, SIGNAL(TransmitMsg(QString)), mUsbApplication,
+         SLOT(UsbStoreMsgInTxBuff(QString)));
+
+    wire(mCalibrator, SIGNAL(CalibrationStarted(QString)), mCalibrateDialog,
+         SLOT(ShowWindow(QString)));
+    wire(mCalibrator, SIGNAL(CalibrationFinished()), mCalibrateDialog, SLOT(HideWindow()));
+    wire(mCalibrator, SIGNAL(CalibrationAborted(QString)), mCalibrateDialog,
+         SLOT(ErrorMessage(QString)));
+    wire(mCalibrateDialog, SIGNAL(CalibrationCancelled()), mCalibrator, SLOT(StopCalibration()));
+}
+
+void MainWindow::disconnectFromWindow()
+{
+    // The owned objects may emit while they are deleted (a link that goes down), and the form's
+    // widgets are deleted only after the window's own members: neither may reach a slot of a
+    // window whose destruction has begun.
+    const QList<QObject *> owned = {mUdpBroadcast,   mUsbApplication, mUsbBootloader,
+                                    mDeviceSettings, mTcpClient,      mFwUpdater,
+                                    mCalibrator,     mCalibrateDialog};
+    for (QObject *object : owned)
+        object->disconnect(this);
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        child->disconnect(this);
+}
+
+void MainWindow::WriteBackRefused(QString item, QString reason)
+{
+    PromptRequest request;
+    request.kind = PromptRequest::Warning;
+    request.title = tr("Settings not sent");
+    request.text = tr("The changes to the %1 were not sent to the device.").arg(item);
+    request.informativeText = reason;
+    if (mSetup.prompts.message)
+        mSetup.prompts.message(request);
+}

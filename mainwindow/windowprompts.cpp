@@ -1,0 +1,67 @@
+#include "windowprompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+bool showMessageBox(const PromptRequest &request)
+{
+    QMessageBox box;
+    box.setWindowTitle(request.title);
+    box.setText(request.text);
+    box.setInformativeText(request.informativeText);
+    switch (request.kind) {
+    case PromptRequest::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    case PromptRequest::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case PromptRequest::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case PromptRequest::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return true;
+}
+
+QString showFileDialog(QWidget *parent, const FileDialogRequest &request)
+{
+    QFileDialog dialog(parent, request.caption, request.directory, request.filter);
+    dialog.setAcceptMode(request.mode == FileDialogRequest::Save ? QFileDialog::AcceptSave
+                                                                 : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mode == FileDialogRequest::Save ? QFileDialog::AnyFile
+                                                               : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+void showPrintPreview(QWidget *parent, QPrinter *printer,
+                      const std::function<void(QPrinter *)> &paint)
+{
+    QPrintPreviewDialog preview(printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
+    preview.exec();
+}
+
+} // namespace
+
+WindowPrompts WindowPrompts::dialogs()
+{
+    WindowPrompts prompts;
+    prompts.message = showMessageBox;
+    prompts.fileDialog = showFileDialog;
+    prompts.printPreview = showPrintPreview;
+    return prompts;
+}

@@ -1,0 +1,196 @@
+// The main window's connection state machine over TCP: discovery finds the simulated device's
+// Ethernet module on loopback, the window connects, asks which firmware runs, reads every
+// settings group and polls once a second; the labels and usable controls follow the state; a
+// device that closes the socket is found again; a device in its bootloader keeps its state.
+#include "deviceprotocol.h"
+#include "logcapture.h"
+#include "windowfixture.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+const QString PollLine = QLatin1String(DeviceProtocol::PollLine);
+
+QStringList withoutLineFeeds(const QStringList &lines)
+{
+    QStringList result;
+    for (const QString &line : lines)
+        result << QString(line).remove(QLatin1Char('\n'));
+    return result;
+}
+
+} // namespace
+
+class tst_WindowConnection : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A window connected to the device over TCP, with its read-out answered.
+    void connectOverTcp(WindowFixture &fixture)
+    {
+        QVERIFY(fixture.startModule());
+        fixture.build();
+        QVERIFY(fixture.waitForReadOut());
+        QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+    }
+
+    static QString label(WindowFixture &fixture)
+    {
+        return fixture.widget<QLabel>("labelConnectText")->text();
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void firstLinesAndPoll()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.startModule());
+        MainWindow &window = fixture.build();
+        QList<qint64> pollTimes;
+        QElapsedTimer clock;
+        clock.start();
+        connect(&window, &MainWindow::TransmitMsg, this, [&](const QString &msg) {
+            if (msg == PollLine)
+                pollTimes << clock.elapsed();
+        });
+        QVERIFY(fixture.waitForReadOut());
+
+        const QStringList start = QStringList("ver\n") + WindowFixture::ReadOutLines;
+        QCOMPARE(fixture.windowMessages().mid(0, start.size()), start);
+        // The device gets them in that order, each once; polls may come in between only after
+        // the read-out, as the poll waits for the links' next second.
+        QStringList received = fixture.deviceMessages();
+        received.removeAll(PollLine.trimmed());
+        QCOMPARE(received, withoutLineFeeds(start));
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
+        QVERIFY(fixture.widget<QLabel>("labelConnectState")->isEnabled());
+
+        QTRY_VERIFY_WITH_TIMEOUT(pollTimes.size() >= 3, 6000);
+        for (int i = 1; i < pollTimes.size(); ++i)
+            QVERIFY2(pollTimes.at(i) - pollTimes.at(i - 1) >= 800,
+                     qPrintable(QStringLiteral("polls %1 ms apart")
+                                        .arg(pollTimes.at(i) - pollTimes.at(i - 1))));
+        for (const QString &message : fixture.windowMessages().mid(start.size()))
+            QCOMPARE(message, PollLine);
+        QTRY_VERIFY(fixture.deviceMessages().count(PollLine.trimmed()) >= 2);
+    }
+
+    void deviceThatDoesNotTellItsFirmware()
+    {
+        WindowFixture fixture;
+        fixture.device.setSilent(true);
+        QVERIFY(fixture.startModule());
+        MainWindow &window = fixture.build();
+        QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateTcpApplication, 5000);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - ???]"));
+        // Polled, but never read out.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.windowMessages().contains(PollLine), 5000);
+        QStringList sent = fixture.windowMessages();
+        sent.removeAll(PollLine);
+        QCOMPARE(sent, QStringList("ver\n"));
+    }
+
+    void controlsPerState()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.startModule());
+        // Disconnected until the first search has ended, a second after the window is built.
+        fixture.build();
+        QCOMPARE(fixture.controlsMismatches(StateDisconnected, false), QStringList());
+        QVERIFY(fixture.waitForReadOut());
+        QCOMPARE(fixture.controlsMismatches(StateTcpApplication, false), QStringList());
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
+    }
+
+    void bootloaderOverTcp()
+    {
+        WindowFixture fixture;
+        connectOverTcp(fixture);
+        MainWindow &window = fixture.window();
+        // The module keeps the connection through the reboot; the device's start-up line tells
+        // which firmware runs.
+        fixture.device.handleMessage(QStringLiteral("rebootstay"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateTcpBootloader, 5000);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Bootloader]"));
+        QCOMPARE(fixture.controlsMismatches(StateTcpBootloader, false), QStringList());
+
+        // Another event of the only link keeps the bootloader's state and controls.
+        QVERIFY(QMetaObject::invokeMethod(&window, "ConnectionChange"));
+        QCOMPARE(window.connectionState(), StateTcpBootloader);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Bootloader]"));
+        QCOMPARE(fixture.controlsMismatches(StateTcpBootloader, false), QStringList());
+
+        // Back in the application over the same connection: read out again.
+        fixture.expectReadOut();
+        fixture.clearDeviceMessages();
+        fixture.device.handleMessage(QStringLiteral("reboot"));
+        QVERIFY(fixture.waitForReadOut());
+        QCOMPARE(window.connectionState(), StateTcpApplication);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
+        QStringList received = fixture.deviceMessages();
+        received.removeAll(PollLine.trimmed());
+        QCOMPARE(received, withoutLineFeeds(WindowFixture::ReadOutLines));
+        QCOMPARE(fixture.controlsMismatches(StateTcpApplication, false), QStringList());
+    }
+
+    void socketClosedByTheDevice()
+    {
+        WindowFixture fixture;
+        connectOverTcp(fixture);
+        MainWindow &window = fixture.window();
+        QSignalSpy searched(&fixture.responder, &cSimDiscoveryResponder::probeAnswered);
+        fixture.clearDeviceMessages();
+        fixture.expectReadOut();
+
+        fixture.server.dropClient();
+        QTRY_COMPARE(window.connectionState(), StateDisconnected);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7 disconnected"));
+        QCOMPARE(fixture.controlsMismatches(StateDisconnected, false), QStringList());
+
+        // The disconnection starts a search, which finds the module again: a new connection.
+        QVERIFY(fixture.waitForReadOut());
+        QVERIFY(searched.count() >= 1);
+        QStringList received = fixture.deviceMessages();
+        received.removeAll(PollLine.trimmed());
+        QCOMPARE(received, withoutLineFeeds(QStringList("ver\n") + WindowFixture::ReadOutLines));
+    }
+
+    void exitWhileConnected()
+    {
+        WindowFixture fixture;
+        connectOverTcp(fixture);
+        LogCapture log;
+        fixture.destroy();
+        QVERIFY(log.matching(QStringLiteral("MainWindow::")).isEmpty());
+        QTRY_VERIFY(!fixture.server.hasClient());
+    }
+
+    void closingSendsTheLastEdit()
+    {
+        WindowFixture fixture;
+        connectOverTcp(fixture);
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *maxA = fixture.widget<QSpinBox>("spinBoxLimiterMaxA");
+        QCOMPARE(maxA->value(), 99);
+        // Typed, and not yet committed when the window closes.
+        maxA->setFocus();
+        QTRY_VERIFY(maxA->hasFocus());
+        maxA->selectAll();
+        QTest::keyClicks(maxA, QStringLiteral("95"));
+        QVERIFY(window.close());
+        QVERIFY(fixture.device.storedValue(QStringLiteral("limiter=*&settings"))
+                        .contains(QLatin1String(R"("a":95)")));
+    }
+};
+
+QTEST_MAIN(tst_WindowConnection)
+#include "tst_windowconnection.moc"

@@ -1,0 +1,140 @@
+// The main window as it is built and taken down: the wiring without a single unresolved
+// connection, the hidden widgets, the switches "-cal" and "-debug", the language from the ini
+// file, the title, the disconnected look, the close and the ini file written at exit.
+#include "logcapture.h"
+#include "ui_mainwindow.h"
+#include "windowfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+class tst_WindowConstruction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void everyConnectionResolves()
+    {
+        WindowFixture fixture;
+        LogCapture log;
+        fixture.build();
+        QStringList bad = log.matching(QStringLiteral("QObject::connect"))
+                + log.matching(QStringLiteral("connectSlotsByName"));
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+    }
+
+    void disconnectedLookAndTitle()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.build();
+        QCOMPARE(window.windowTitle(), QStringLiteral("KMV-7 configurator - 1.27 @ 15-07-2025"));
+        QCOMPARE(window.connectionState(), StateDisconnected);
+        QCOMPARE(fixture.widget<QLabel>("labelConnectText")->text(),
+                 QStringLiteral("KMV-7 disconnected"));
+        QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
+        for (const char *name : {"pushButtonCmdDebug", "groupBox", "groupBoxLanguage",
+                                 "labelLimiterMicGain", "comboBoxLimiterMicGain"})
+            QVERIFY2(fixture.widget<QWidget>(name)->isHidden(), name);
+        // The hidden chooser holds the eleven languages under their own names.
+        auto *languages = fixture.widget<QComboBox>("comboBoxLanguage");
+        QCOMPARE(languages->count(), 11);
+        QCOMPARE(languages->itemText(3), QStringLiteral("Français"));
+        QCOMPARE(languages->itemData(10).toString(),
+                 QStringLiteral(":/translations/KMV7_language_danish_DK.qm"));
+    }
+
+    void switches_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("service");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("-cal") << QStringList {"-cal"} << true;
+        QTest::newRow("-debug only") << QStringList {"-debug"} << false;
+        QTest::newRow("-debug and -cal") << QStringList {"-debug", "-cal"} << true;
+        QTest::newRow("-CAL is not -cal") << QStringList {"-CAL"} << false;
+        QTest::newRow("--cal is not -cal") << QStringList {"--cal"} << false;
+    }
+
+    void switches()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, service);
+        WindowFixture fixture;
+        fixture.build(arguments);
+        for (const char *name :
+             {"groupBoxSerialNumber", "groupBoxMicSensitivity", "groupBoxClearNvm"})
+            QCOMPARE(fixture.widget<QGroupBox>(name)->isHidden(), !service);
+        // Its own flag: the limiter group around it is disabled until a device is connected.
+        QCOMPARE(!fixture.widget<QDoubleSpinBox>("doubleSpinBoxLimiterMicSensitivity")
+                          ->testAttribute(Qt::WA_ForceDisabled),
+                 service);
+    }
+
+    void languageFromIniFile_data()
+    {
+        QTest::addColumn<QString>("stored"); // empty: no ini file
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("historyText");
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::newRow("no ini file") << QString() << 0 << "History" << QLocale::English;
+        QTest::newRow("English") << "0" << 0 << "History" << QLocale::English;
+        QTest::newRow("Dutch") << "1" << 1 << "Historie" << QLocale::Dutch;
+        // Languages without translated texts keep the texts as written, in their own locale.
+        QTest::newRow("Danish") << "10" << 10 << "History" << QLocale::Danish;
+        QTest::newRow("past the list") << "11" << 0 << "History" << QLocale::English;
+        QTest::newRow("negative") << "-1" << 0 << "History" << QLocale::English;
+        QTest::newRow("not a number") << "nl" << 0 << "History" << QLocale::English;
+    }
+
+    void languageFromIniFile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, index);
+        QFETCH(QString, historyText);
+        QFETCH(QLocale::Language, language);
+
+        WindowFixture fixture;
+        if (!stored.isEmpty()) {
+            QSettings ini(fixture.iniFileName(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("language"), stored);
+        }
+        fixture.build();
+        QCOMPARE(fixture.widget<QComboBox>("comboBoxLanguage")->currentIndex(), index);
+        QCOMPARE(QLocale().language(), language);
+        // The form's texts change when the language-change event has been delivered.
+        QTRY_COMPARE(fixture.widget<QPushButton>("pushButtonHistory")->text(), historyText);
+        QCOMPARE(fixture.widget<QWidget>("dateEditSampleDate")->locale().language(),
+                 index == 1 ? QLocale::Dutch : QLocale::C);
+        // The retranslated form keeps the disconnected label of the state machine.
+        QCOMPARE(fixture.widget<QLabel>("labelConnectText")->text().left(6),
+                 QStringLiteral("KMV-7 "));
+
+        fixture.destroy();
+        QSettings ini(fixture.iniFileName(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("language")).toString(), QString::number(index));
+    }
+
+    void closeIsLoggedAndAccepted()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.build();
+        window.show();
+        LogCapture log;
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(log.matching(QStringLiteral("closeEvent")),
+                 QStringList("closeEvent - accept: QCloseEvent"));
+    }
+};
+
+QTEST_MAIN(tst_WindowConstruction)
+#include "tst_windowconstruction.moc"

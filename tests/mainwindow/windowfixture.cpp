@@ -1,0 +1,200 @@
+#include "windowfixture.h"
+
+#include "deviceprotocol.h"
+#include "hidapidouble.h"
+#include "spytexts.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMap>
+#include <QtTest>
+
+const QStringList WindowFixture::ReadOutLines = {
+        "limiter=*&settings=?\n", "limiter=*&micgain=?\n",  "limiter=*&settings=?\n",
+        "display=*&all=?\n",      "display=*&settings=?\n", "display=*&external=?\n",
+        "usr=*&setup=?\n",        "timeslots=*&slots=?\n",  "timeslots=*&_bypass=?\n",
+        "cfg=*&timezone=?\n",     "admin=*&owner=?\n",      "system=*&device=?",
+};
+
+WindowFixture::WindowFixture()
+{
+    HidapiDouble::reset();
+    device.setLevelsMoving(false);
+    QObject::connect(
+            &device, &cSimDevice::messageReceived, &device,
+            [this](cSimDevice::Channel, const QString &message) { mDeviceMessages << message; });
+    QObject::connect(&device, &cSimDevice::lineSent, &device,
+                     [this](cSimDevice::Channel, const QString &line) {
+                         if (line.startsWith(QLatin1String("system=*&device=")))
+                             ++mSystemReplies;
+                     });
+}
+
+WindowFixture::~WindowFixture()
+{
+    destroy();
+    HidapiDouble::reset();
+}
+
+bool WindowFixture::startModule()
+{
+    const QHostAddress address {QLatin1String(ModuleAddress)};
+    if (!server.isListening() && !server.listen(address, cSimTcpServer::DefaultPort))
+        return false;
+    return responder.start(address, cSimDiscoveryResponder::DefaultPort);
+}
+
+void WindowFixture::stopModule()
+{
+    responder.stop();
+    server.close();
+}
+
+void WindowFixture::plugInUsb()
+{
+    HidapiDouble::attach(&device);
+}
+
+void WindowFixture::unplugUsb()
+{
+    HidapiDouble::detach();
+}
+
+QString WindowFixture::iniFileName() const
+{
+    return mFolder.filePath(QStringLiteral("KMV7.ini"));
+}
+
+MainWindow &WindowFixture::build(const QStringList &arguments)
+{
+    destroy();
+    qputenv("KMV7_DISCOVERY_ADDRESSES", ModuleAddress);
+    MainWindowSetup setup;
+    setup.arguments = QStringList(QCoreApplication::applicationFilePath()) + arguments;
+    setup.iniFileName = iniFileName();
+    setup.prompts.message = [this](const PromptRequest &request) {
+        prompts << request;
+        return answer ? answer(request) : true;
+    };
+    setup.prompts.fileDialog = [this](QWidget *, const FileDialogRequest &request) {
+        fileDialogs << request;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    };
+    setup.prompts.printPreview = [this](QWidget *, QPrinter *,
+                                        const std::function<void(QPrinter *)> &paint) {
+        ++printPreviews;
+        if (previewPrinter)
+            paint(previewPrinter);
+    };
+    mWindow = std::make_unique<MainWindow>(setup);
+    mTransmitSpy = std::make_unique<QSignalSpy>(mWindow.get(), &MainWindow::TransmitMsg);
+    mSystemRepliesSeen = mSystemReplies;
+    return *mWindow;
+}
+
+void WindowFixture::destroy()
+{
+    mTransmitSpy.reset();
+    mWindow.reset();
+}
+
+QStringList WindowFixture::windowMessages() const
+{
+    return mTransmitSpy ? textsOf(*mTransmitSpy) : QStringList();
+}
+
+void WindowFixture::expectReadOut()
+{
+    mSystemRepliesSeen = mSystemReplies;
+    if (QLineEdit *serial = widget<QLineEdit>("lineEditSetSerialNumber"))
+        serial->clear();
+}
+
+bool WindowFixture::waitForReadOut(int timeoutMs)
+{
+    // The last read-out answer fills the serial number field of the service page, as far as the
+    // field takes it.
+    const QLineEdit *field = widget<QLineEdit>("lineEditSetSerialNumber");
+    const QString serial =
+            QJsonDocument::fromJson(device.storedValue(QStringLiteral("system=*&device")).toUtf8())
+                    .object()
+                    .value(QStringLiteral("serial_number"))
+                    .toString()
+                    .left(field->maxLength());
+    const bool done = QTest::qWaitFor(
+            [&] { return mSystemReplies > mSystemRepliesSeen && field->text() == serial; },
+            timeoutMs);
+    mSystemRepliesSeen = mSystemReplies;
+    return done;
+}
+
+QStringList WindowFixture::controlsMismatches(EConnectionStates state, bool updating) const
+{
+    const bool disconnected = state == StateDisconnected;
+    const bool application = state == StateUsbApplication || state == StateTcpApplication;
+    // Groups for the application firmware: usable only while no update runs.
+    const QStringList applicationGroups = {"groupBoxService",
+                                           "groupBoxMicSensitivity",
+                                           "groupBoxSerialNumber",
+                                           "groupBoxClearNvm",
+                                           "groupBoxMicSerialNumber",
+                                           "groupBoxSettings",
+                                           "groupBoxLimiterMode",
+                                           "groupBoxLimiterSettings",
+                                           "groupBoxSanctionSettings",
+                                           "groupBoxMicrophoneSettings",
+                                           "groupBoxDisplayView",
+                                           "groupBoxExternalDisplay",
+                                           "groupBoxLeqValue1",
+                                           "groupBoxLeqValue2",
+                                           "groupBoxBypass",
+                                           "groupBoxTimeSlots",
+                                           "groupBoxTime",
+                                           "groupBoxOwner",
+                                           "groupBoxSelectGraph",
+                                           "groupBoxSelectDate",
+                                           "groupBoxGraph",
+                                           "pushButtonPrintGraph",
+                                           "pushButtonExportGraph",
+                                           "groupBoxEventLogging",
+                                           "groupBoxSelectEventDate",
+                                           "mainFrameLeq1",
+                                           "mainFrameLeq2",
+                                           "mainFrame_dBA",
+                                           "mainFrame_dBC",
+                                           "mainFrameLine",
+                                           "mainFrameLedDisplay"};
+    // Usable with either firmware while no update runs; left alone while disconnected.
+    const QStringList firmwareControls = {"groupBoxNetwork", "pusbhButtonReboot",
+                                          "pushButtonLoadHexFile", "pushButtonUpdateFirmware"};
+
+    QMap<QString, bool> expected;
+    expected.insert(QStringLiteral("groupBoxFirmware"), !disconnected);
+    for (const QString &name : applicationGroups)
+        expected.insert(name, application && !updating);
+    if (!disconnected) {
+        for (const QString &name : firmwareControls)
+            expected.insert(name, !updating);
+    }
+    expected.insert(QStringLiteral("checkBoxDHCP"), !disconnected && !updating);
+    expected.insert(QStringLiteral("labelConnectState"), !disconnected);
+
+    QStringList mismatches;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QWidget *w = mWindow->findChild<QWidget *>(it.key());
+        if (!w) {
+            mismatches << it.key() + QStringLiteral(": missing");
+            continue;
+        }
+        // The widget's own flag, whatever its page or group says.
+        const bool enabled = !w->testAttribute(Qt::WA_ForceDisabled);
+        if (enabled != it.value())
+            mismatches << it.key()
+                            + (enabled ? QStringLiteral(": enabled")
+                                       : QStringLiteral(": disabled"));
+    }
+    return mismatches;
+}
