@@ -6,7 +6,11 @@
 #include "logcapture.h"
 #include "windowfixture.h"
 
+#include "udpbroadcast.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QUdpSocket>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -95,6 +99,38 @@ private slots:
         QStringList sent = fixture.windowMessages();
         sent.removeAll(PollLine);
         QCOMPARE(sent, QStringList("ver\n"));
+    }
+
+    void twoModulesFound()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.startModule());
+        cSimDiscoveryResponder second(&fixture.device);
+        second.setMacAddress(QByteArray::fromHex("024b4d563702"));
+        QVERIFY(second.start(QHostAddress(QStringLiteral("127.0.0.3"))));
+        QSignalSpy probed(&fixture.responder, &cSimDiscoveryResponder::probeAnswered);
+        MainWindow &window = fixture.build();
+        UdpBroadcast *dialog = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<UdpBroadcast *>(top))
+                dialog = found;
+        }
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isVisible());
+
+        // The second module answers the same search, as on a network with two of them.
+        QVERIFY(probed.count() > 0 || probed.wait(3000));
+        QUdpSocket module;
+        QVERIFY(module.bind(second.address(), 0));
+        const auto *lan = dialog->findChild<QUdpSocket *>(QStringLiteral("lanSocket"));
+        QCOMPARE(module.writeDatagram(second.answer(), QHostAddress::LocalHost, lan->localPort()),
+                 qint64(cSimDiscoveryResponder::AnswerSize));
+
+        // The user chooses: the dialog is shown and nothing is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
+        QCOMPARE(dialog->foundDevices().size(), 2);
+        QCOMPARE(window.connectionState(), StateDisconnected);
+        QVERIFY(!fixture.server.hasClient());
     }
 
     void controlsPerState()
