@@ -1,5 +1,6 @@
-// Draws the program's images and icon into a resources folder:
-//     drawresources <resources folder>
+// Draws the program's images and icon into a resources folder, and the desktop icon into the
+// Linux packaging folder when it is given:
+//     drawresources <resources folder> [<Linux packaging folder>]
 // The images are committed; run this again only to change the artwork.
 #include <QBuffer>
 #include <QDir>
@@ -164,8 +165,8 @@ bool save(const QImage &image, const QString &path)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: drawresources <resources folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: drawresources <resources folder> [<Linux packaging folder>]\n");
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -184,5 +185,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "drawresources: cannot write the icon\n");
         ok = false;
     }
+    // The desktop's icon of the program on Linux.
+    if (argc == 3)
+        ok = save(applicationIcon(256), QDir(QString::fromLocal8Bit(argv[2])).filePath(
+                                                QStringLiteral("kmv7.png")))
+                && ok;
     return ok ? 0 : 1;
 }
