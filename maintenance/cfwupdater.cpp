@@ -36,6 +36,13 @@ void cFwUpdater::setTimeouts(int pageAckMs, int rebootMs)
 
 bool cFwUpdater::OpenFile(const QString &fileName)
 {
+    // Reading moves the page iterator back to the start: the running update would then send the
+    // first pages again instead of its last ones.
+    if (updateRunning) {
+        qWarning().noquote() << "cFwUpdater::OpenFile -> an update is running, " + fileName
+                        + " is not read";
+        return false;
+    }
     if (!hex.ReadHexFile(fileName, PageSize))
         return false;
 

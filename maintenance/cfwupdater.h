@@ -55,8 +55,9 @@ public:
     explicit cFwUpdater(QObject *parent = nullptr);
     ~cFwUpdater() override;
 
-    // Reads and classifies an image. False when the file cannot be read; a file that is not a
-    // well-formed Intel HEX file is read as HexInvalid.
+    // Reads and classifies an image. False when the file cannot be read, and while an update
+    // runs (which goes on with its image untouched); a file that is not a well-formed Intel HEX
+    // file is read as HexInvalid.
     bool OpenFile(const QString &fileName);
     // Begins an update of the application or bootloader image read last; any other kind, or an
     // update already running, is refused.

@@ -228,6 +228,8 @@ private slots:
     void failedRepliesFail();
     void refusedPageFails();
     void sameFileAgainStartsAtItsFirstPage();
+    void fileOpenedDuringAnUpdateIsRefused_data();
+    void fileOpenedDuringAnUpdateIsRefused();
     void refusedKindsStartNothing_data();
     void refusedKindsStartNothing();
     void simulatedDeviceTakesTheUpdate_data();
@@ -290,8 +292,8 @@ void tst_FwUpdater::classifiesImages_data()
             << int(cFwUpdater::HexInvalid) << 0u;
     QTest::newRow("no data") << (QStringList() << eof) << int(cFwUpdater::HexInvalid) << 0u;
     QTest::newRow("application segment of no bytes")
-            << (QStringList() << dataRecords(0x08000000, pattern(0x200), 32)
-                              << linearBase(0x0801) << record(0, 0, QByteArray()) << eof)
+            << (QStringList() << dataRecords(0x08000000, pattern(0x200), 32) << linearBase(0x0801)
+                              << record(0, 0, QByteArray()) << eof)
             << int(cFwUpdater::HexInvalid) << 0u;
 
     QStringList damaged = QStringList() << dataRecords(0x08000000, pattern(0x200), 32) << eof;
@@ -569,6 +571,60 @@ void tst_FwUpdater::sameFileAgainStartsAtItsFirstPage()
     QVERIFY(bench.notices.isEmpty());
 }
 
+void tst_FwUpdater::fileOpenedDuringAnUpdateIsRefused_data()
+{
+    QTest::addColumn<int>("second"); // 0: the same file, 1: another application, 2: a bootloader
+    QTest::newRow("the same file") << 0;
+    QTest::newRow("another application image") << 1;
+    QTest::newRow("a bootloader image") << 2;
+}
+
+// A second press of Update while the first update runs: the button reads the file and asks for a
+// start. Neither may touch the update under way.
+void tst_FwUpdater::fileOpenedDuringAnUpdateIsRefused()
+{
+    QFETCH(int, second);
+
+    const QByteArray image = pattern(0x1000, 5);
+    const QString first = imageFile(true, image);
+    const QString files[] = {first, imageFile(true, pattern(0x800, 6)),
+                             imageFile(false, pattern(0x800, 7))};
+    Bench bench;
+    QVERIFY(bench.updater.OpenFile(first));
+    int pressed = 0;
+    bool opened = true;
+    connect(&bench.updater, &cFwUpdater::TransmitMsg, this, [&] {
+        if (bench.pages().size() == 3 && pressed++ == 0) {
+            opened = bench.updater.OpenFile(files[second]);
+            bench.updater.StartUpdate();
+        }
+    });
+    LogCapture log;
+    bench.updater.StartUpdate();
+    QTRY_COMPARE(bench.finished, 1);
+
+    QCOMPARE(pressed, 1);
+    QVERIFY(bench.notices.isEmpty());
+    // Every page once, in address order, and the device holds the first file's image.
+    const QStringList pages = bench.pages();
+    QCOMPARE(pages.size(), image.size() / 128);
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(pages.at(i).mid(4, 8),
+                 QString::number(0x08010000u + 128u * quint32(i), 16)
+                         .rightJustified(8, QLatin1Char('0')));
+    QVERIFY2(bench.device.badPages.isEmpty(), qPrintable(bench.device.badPages.join('\n')));
+    QVERIFY(bench.device.image() == image);
+    // The press read nothing and left the image's kind and size alone.
+    QVERIFY(!opened);
+    QCOMPARE(log.matching(QStringLiteral("cFwUpdater::OpenFile -> an update is running")).size(),
+             1);
+    QCOMPARE(bench.updater.getHexFileType(), cFwUpdater::HexApplication);
+    QCOMPARE(bench.updater.getImageSize(), quint32(image.size()));
+
+    // Once it has ended, the button reads files again.
+    QVERIFY(bench.updater.OpenFile(files[second]));
+}
+
 void tst_FwUpdater::refusedKindsStartNothing_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -580,9 +636,8 @@ void tst_FwUpdater::refusedKindsStartNothing_data()
     damaged.removeLast();
     QTest::newRow("no end-of-file record") << damaged;
     QTest::newRow("application segment of no bytes")
-            << (QStringList() << dataRecords(0x08000000, pattern(0x100), 32)
-                              << linearBase(0x0801) << record(0, 0, QByteArray())
-                              << endOfFile());
+            << (QStringList() << dataRecords(0x08000000, pattern(0x100), 32) << linearBase(0x0801)
+                              << record(0, 0, QByteArray()) << endOfFile());
 }
 
 void tst_FwUpdater::refusedKindsStartNothing()
