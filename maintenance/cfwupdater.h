@@ -84,6 +84,9 @@ private slots:
     void ReplyEndBlUpdate(bool Reply);
     void ReplyPrg(QString msg);
     void asctohex(char a, char *s);
+    // Sends the next page of the running update, counts its bytes as sent and waits for its
+    // acknowledgement; returns its number of image bytes. With nothing left it sends nothing,
+    // fails the update and returns 0.
     uint TransmitNextPage();
 
 private:
@@ -96,8 +99,6 @@ private:
     void endReply(bool reply, const char *slot);
     // The message of the next page of the image and its number of image bytes (0: none left).
     QString nextPageMessage(uint *length);
-    // Sends the next page and waits for its acknowledgement; false when nothing was left.
-    bool sendPage(const char *slot);
     void enterPhase(Phase next, int timeout);
     void fail(const QString &reason);
     static const char *phaseName(Phase phase);

@@ -409,6 +409,11 @@ void tst_FwUpdater::strayRepliesSendNothing()
     for (const char *line : {"prg ok", "prg AP_START ok", "prg BL_START ok", "prg AP_END ok",
                              "prg BL_END ok", "prg 08010000;00000000;ffff"})
         bench.receive(QString::fromLatin1(line));
+    // The page slot, reached by name, sends nothing either while no update runs.
+    uint pageBytes = 1;
+    QVERIFY(QMetaObject::invokeMethod(&bench.updater, "TransmitNextPage", Qt::DirectConnection,
+                                      Q_RETURN_ARG(uint, pageBytes)));
+    QCOMPARE(pageBytes, 0u);
     QTest::qWait(50);
 
     QVERIFY2(bench.sent.isEmpty(), qPrintable(bench.sent.join(", ")));
