@@ -205,6 +205,39 @@ private slots:
     }
 };
 
+enum RecordOrder { InAddressOrder, Backwards, PagesSwapped, ImageFirst };
+
+// An image file like imageLines() makes, with the records of the image in another order: every
+// 16-byte record backwards (so each page's second half comes before its first), each pair of
+// pages swapped, or the application before the bootloader part.
+QStringList recordsInOrder(bool application, const QByteArray &image, RecordOrder order)
+{
+    if (order == InAddressOrder)
+        return imageLines(application, image);
+    const quint32 base =
+            application ? cFwUpdater::ApplicationAddress : cFwUpdater::BootloaderAddress;
+    QStringList records;
+    if (order == Backwards) {
+        for (int offset = image.size() - 16; offset >= 0; offset -= 16)
+            records << dataRecords(base + quint32(offset), image.mid(offset, 16));
+    } else if (order == PagesSwapped) {
+        const int page = cFwUpdater::PageSize;
+        for (int offset = 0; offset < image.size(); offset += 2 * page) {
+            records << dataRecords(base + quint32(offset + page), image.mid(offset + page, page))
+                    << dataRecords(base + quint32(offset), image.mid(offset, page));
+        }
+    } else {
+        records << dataRecords(base, image, 32);
+    }
+    QStringList lines;
+    if (application && order != ImageFirst)
+        lines << dataRecords(cFwUpdater::BootloaderAddress, pattern(0x100, 1), 32);
+    lines << records;
+    if (application && order == ImageFirst)
+        lines << dataRecords(cFwUpdater::BootloaderAddress, pattern(0x100, 1), 32);
+    return lines << endOfFile();
+}
+
 } // namespace
 
 class tst_FwUpdater : public QObject
@@ -285,6 +318,13 @@ void tst_FwUpdater::classifiesImages_data()
     QTest::newRow("application segment alone")
             << (QStringList() << dataRecords(0x08010000, pattern(0x200), 32) << eof)
             << int(cFwUpdater::HexInvalid) << 0u;
+    // Read in address order this is one segment; read as it comes, it was taken for an
+    // application whose first page lacked its second half.
+    QTest::newRow("application segment alone, its first page's second half first")
+            << (QStringList() << dataRecords(0x08010040, pattern(0x40, 2))
+                              << dataRecords(0x08010000, pattern(0x40, 3))
+                              << dataRecords(0x08010080, pattern(0x180, 4)) << eof)
+            << int(cFwUpdater::HexInvalid) << 0u;
     QTest::newRow("three segments")
             << (QStringList() << dataRecords(0x08000000, pattern(0x200), 32)
                               << dataRecords(0x08008000, pattern(0x200), 32)
@@ -341,18 +381,28 @@ void tst_FwUpdater::firstPageIsExact()
 void tst_FwUpdater::updateSendsEveryPage_data()
 {
     QTest::addColumn<bool>("application");
-    QTest::newRow("application") << true;
-    QTest::newRow("bootloader") << false;
+    QTest::addColumn<int>("order"); // of the image's records in the file, see recordsInOrder()
+
+    QTest::newRow("application") << true << int(InAddressOrder);
+    QTest::newRow("bootloader") << false << int(InAddressOrder);
+    QTest::newRow("application, every record backwards") << true << int(Backwards);
+    QTest::newRow("bootloader, every record backwards") << false << int(Backwards);
+    QTest::newRow("application, pages out of order") << true << int(PagesSwapped);
+    QTest::newRow("bootloader, pages out of order") << false << int(PagesSwapped);
+    QTest::newRow("application before the bootloader part") << true << int(ImageFirst);
 }
 
 void tst_FwUpdater::updateSendsEveryPage()
 {
     QFETCH(bool, application);
+    QFETCH(int, order);
 
     const QByteArray image = pattern(0x2000, 2);
     const quint32 base = application ? 0x08010000 : 0x08000000;
     Bench bench;
-    QVERIFY(bench.updater.OpenFile(imageFile(application, image)));
+    QVERIFY(bench.updater.OpenFile(file(recordsInOrder(application, image, RecordOrder(order)))));
+    QCOMPARE(bench.updater.getHexFileType(),
+             application ? cFwUpdater::HexApplication : cFwUpdater::HexBootloader);
     QSignalSpy started(&bench.updater, &cFwUpdater::UpdateStarted);
     bench.updater.StartUpdate();
     QCOMPARE(started.count(), 1);
