@@ -157,8 +157,8 @@ private slots:
     void dayIsRequestedCurveByCurve();
     void dayChangeWhileRequesting_data();
     void dayChangeWhileRequesting();
-    void lostReplyDoesNotHoldUpTheNextDay();
-    void firstRequestWaitsOutALostReply();
+    void lostReplyOfTheOldDay_data();
+    void lostReplyOfTheOldDay();
     void dayChangeOverTheLink_data();
     void dayChangeOverTheLink();
 
@@ -306,26 +306,18 @@ void tst_HistoryRequests::dayChangeWhileRequesting()
     verifyDay(graph, device.sim(), last);
 }
 
-void tst_HistoryRequests::lostReplyDoesNotHoldUpTheNextDay()
+void tst_HistoryRequests::lostReplyOfTheOldDay_data()
 {
-    QSoundPressureGraph graph;
-    HistoryPage page(graph);
-    Device device(page);
-    const QDate day = device.today().addDays(-1);
+    QTest::addColumn<bool>("chosenLate"); // the new day comes after the old reply counts as lost
 
-    page.chooseDay(day.addDays(-1));
-    device.loseNext();
-    QTest::qWait(QSoundPressureGraph::LostReplyAfterMs + 200);
-
-    page.chooseDay(day);
-    QCOMPARE(page.sent.size(), 2);
-    device.answerAll();
-    QCOMPARE(page.sent.size(), 1 + QSoundPressureGraph::CurveCount);
-    verifyDay(graph, device.sim(), day);
+    QTest::newRow("new day chosen after the old reply counts as lost") << true;
+    QTest::newRow("new day chosen while the old reply is awaited") << false;
 }
 
-void tst_HistoryRequests::firstRequestWaitsOutALostReply()
+void tst_HistoryRequests::lostReplyOfTheOldDay()
 {
+    QFETCH(bool, chosenLate);
+
     QSoundPressureGraph graph;
     HistoryPage page(graph);
     Device device(page);
@@ -335,14 +327,19 @@ void tst_HistoryRequests::firstRequestWaitsOutALostReply()
     clock.start();
     page.chooseDay(day.addDays(-1));
     device.loseNext();
+    if (chosenLate)
+        QTest::qWait(QSoundPressureGraph::LostReplyAfterMs + 200);
     page.chooseDay(day);
-    QCOMPARE(page.sent.size(), 1);
 
-    // The first request of the new day goes out once the old reply counts as lost, not before.
-    QSignalSpy held(&graph, &QSoundPressureGraph::HeldRequestReady);
-    QVERIFY(held.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
-    QVERIFY2(clock.elapsed() >= QSoundPressureGraph::LostReplyAfterMs - 20,
-             qPrintable(QString::number(clock.elapsed())));
+    if (!chosenLate) {
+        // The first request of the new day goes out once the old reply counts as lost, not
+        // before.
+        QCOMPARE(page.sent.size(), 1);
+        QSignalSpy held(&graph, &QSoundPressureGraph::HeldRequestReady);
+        QVERIFY(held.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
+        QVERIFY2(clock.elapsed() >= QSoundPressureGraph::LostReplyAfterMs - 20,
+                 qPrintable(QString::number(clock.elapsed())));
+    }
     QCOMPARE(page.sent.size(), 2);
     QCOMPARE(page.sent.last(), request(number(day), number(day.addDays(1)), "dba"));
 

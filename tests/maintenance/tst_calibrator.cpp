@@ -61,6 +61,19 @@ void reportDeviceValues(cCalibrator &calibrator)
     call(calibrator, "CurrentMicGain", Q_ARG(int, 0));
 }
 
+// The calibrator and its dialog wired by name, as the main window wires them.
+bool wireDialog(cCalibrator &calibrator, DialogCalibrate &dialog)
+{
+    return QObject::connect(&calibrator, SIGNAL(CalibrationStarted(QString)), &dialog,
+                            SLOT(ShowWindow(QString)))
+            && QObject::connect(&calibrator, SIGNAL(CalibrationFinished()), &dialog,
+                                SLOT(HideWindow()))
+            && QObject::connect(&calibrator, SIGNAL(CalibrationAborted(QString)), &dialog,
+                                SLOT(ErrorMessage(QString)))
+            && QObject::connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator,
+                                SLOT(StopCalibration()));
+}
+
 const QString Started = QStringLiteral("Started(Please wait while calibrating...)");
 const QStringList Restored {QStringLiteral("Correction(-2)"), QStringLiteral("Sensitivity(47.3)")};
 
@@ -254,12 +267,7 @@ void tst_Calibrator::dialogFollowsTheCalibration()
     LogCapture log;
     cCalibrator calibrator;
     DialogCalibrate dialog;
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationStarted(QString)), &dialog,
-                    SLOT(ShowWindow(QString))));
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationFinished()), &dialog, SLOT(HideWindow())));
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationAborted(QString)), &dialog,
-                    SLOT(ErrorMessage(QString))));
-    QVERIFY(connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator, SLOT(StopCalibration())));
+    QVERIFY(wireDialog(calibrator, dialog));
 
     QCOMPARE(dialog.objectName(), QStringLiteral("DialogCalibrate"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Microphone calibration"));
@@ -312,12 +320,7 @@ void tst_Calibrator::leavingTheDialogCancels()
 
     cCalibrator calibrator;
     DialogCalibrate dialog;
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationStarted(QString)), &dialog,
-                    SLOT(ShowWindow(QString))));
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationFinished()), &dialog, SLOT(HideWindow())));
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationAborted(QString)), &dialog,
-                    SLOT(ErrorMessage(QString))));
-    QVERIFY(connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator, SLOT(StopCalibration())));
+    QVERIFY(wireDialog(calibrator, dialog));
     Outputs outputs(calibrator);
     reportDeviceValues(calibrator);
 
