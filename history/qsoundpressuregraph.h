@@ -18,10 +18,10 @@
 //
 // The owner sends the requests: the text GetCmdFirstGraphData() returns, then after each reply
 // handed to SetGraphData() the text GetCmdNextGraphData() returns, an empty text meaning nothing
-// to send. A reply carries no day, so at most one request is ever out. When a day is chosen while
-// the previous day's request is still unanswered, GetCmdFirstGraphData() returns an empty text
-// and holds the new day's first request until that reply has come (it is dropped) or counts as
-// lost (LostReplyAfterMs after it was handed out); the held request then comes through
+// to send. A reply carries no day, so only one request is awaited at a time. When a day is chosen
+// while the previous day's request is still unanswered, GetCmdFirstGraphData() returns an empty
+// text and holds the new day's first request until that reply has come (it is dropped) or counts
+// as lost (LostReplyAfterMs after it was handed out); the held request then comes through
 // HeldRequestReady(), which the owner sends like the others.
 class QSoundPressureGraph : public QCustomPlot
 {
