@@ -59,6 +59,11 @@ QSoundPressureGraph::QSoundPressureGraph(QWidget *parent)
     mCurveData.fill(QVector<double>(MinutesPerDay, 0));
     mCurveSwitchedOn.fill(true);
 
+    mHoldTimer.setSingleShot(true);
+    // Never before the deadline, or the old reply could still come after the new request.
+    mHoldTimer.setTimerType(Qt::PreciseTimer);
+    connect(&mHoldTimer, &QTimer::timeout, this, &QSoundPressureGraph::releaseHeldRequest);
+
     installEventFilter(this);
     connect(xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
             &QSoundPressureGraph::xAxisScaleChanged);
@@ -132,12 +137,6 @@ QString QSoundPressureGraph::GetCmdFirstGraphData(QDate date)
     mTitle->setText(QLocale::system().toString(date, "dddd d MMMM yyyy"));
     replot();
 
-    // The open request of the previous day will still be answered: its reply must not be taken
-    // for the first curve of this one.
-    if (mAwaitingReply && !mReplyDeadline.hasExpired())
-        mAbandonedRequests.append(mReplyDeadline);
-    mStaleReplyDropped = false;
-
     mRequestStep = CurveDbA;
     mRequestParameters.insert("start_time", 0);
     mRequestParameters.insert("end_time", 0);
@@ -148,14 +147,25 @@ QString QSoundPressureGraph::GetCmdFirstGraphData(QDate date)
 
     const QString json = requestJson();
     qDebug().noquote() << "QSoundPressureGraph::GetCmdFirstGraphData: " + json;
+    const QString request = HistoryRequestPrefix + json;
+
+    // The previous day's open request will still be answered, and its reply could not be told
+    // from the reply to this one: this one waits for it.
+    if (mAwaitingReply && !mReplyDeadline.hasExpired()) {
+        mHeldRequest = request;
+        mHoldTimer.start(int(mReplyDeadline.remainingTime()));
+        qDebug() << "QSoundPressureGraph::GetCmdFirstGraphData -> held until the previous day's"
+                 << "reply has come";
+        return QString();
+    }
     noteRequestSent();
-    return HistoryRequestPrefix + json;
+    return request;
 }
 
 QString QSoundPressureGraph::GetCmdNextGraphData()
 {
-    if (mStaleReplyDropped) {
-        mStaleReplyDropped = false;
+    if (mReplyDropped) {
+        mReplyDropped = false;
         return QString();
     }
     if (mRequestStep >= CurveDbA && mRequestStep < CurveCount - 1) {
@@ -171,12 +181,12 @@ QString QSoundPressureGraph::GetCmdNextGraphData()
 
 void QSoundPressureGraph::SetGraphData(const QList<int> &values)
 {
-    while (!mAbandonedRequests.isEmpty() && mAbandonedRequests.first().hasExpired())
-        mAbandonedRequests.removeFirst();
-    if (!mAbandonedRequests.isEmpty()) {
-        mAbandonedRequests.removeFirst();
-        mStaleReplyDropped = true;
+    mReplyDropped = false;
+    if (!mHeldRequest.isEmpty()) {
+        // Nothing of the chosen day is out yet: this reply answers the previous day.
+        mReplyDropped = true;
         qDebug() << "QSoundPressureGraph::SetGraphData -> reply of a previous day dropped";
+        releaseHeldRequest();
         return;
     }
     if (mRequestStep < CurveDbA || mRequestStep >= CurveCount)
@@ -290,6 +300,18 @@ void QSoundPressureGraph::noteRequestSent()
 {
     mAwaitingReply = true;
     mReplyDeadline.setRemainingTime(LostReplyAfterMs);
+}
+
+// The previous day's reply has come, or it counts as lost: the held request may go out.
+void QSoundPressureGraph::releaseHeldRequest()
+{
+    mHoldTimer.stop();
+    if (mHeldRequest.isEmpty())
+        return;
+    const QString request = mHeldRequest;
+    mHeldRequest.clear();
+    noteRequestSent();
+    emit HeldRequestReady(request);
 }
 
 // A spreadsheet takes a field that begins with one of these for a formula, and splits a field

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 #include <QVector>
 
@@ -14,6 +15,14 @@
 // One day of the device's sound-level history as eight curves over the minutes of the day. The
 // graph also builds the history requests that fill it, one curve per request, and exports the
 // day it shows as a semicolon-separated file.
+//
+// The owner sends the requests: the text GetCmdFirstGraphData() returns, then after each reply
+// handed to SetGraphData() the text GetCmdNextGraphData() returns, an empty text meaning nothing
+// to send. A reply carries no day, so only one request is awaited at a time. When a day is chosen
+// while the previous day's request is still unanswered, GetCmdFirstGraphData() returns an empty
+// text and holds the new day's first request until that reply has come (it is dropped) or counts
+// as lost (LostReplyAfterMs after it was handed out); the held request then comes through
+// HeldRequestReady(), which the owner sends like the others.
 class QSoundPressureGraph : public QCustomPlot
 {
     Q_OBJECT
@@ -55,14 +64,18 @@ public:
 
     void ClearGraph();
 
-    // The history requests of one day: the first one, then one after each reply, until the text
-    // is empty.
+    // The history requests of one day: the first one (empty while it is held), then one after
+    // each reply, until the text is empty.
     QString GetCmdFirstGraphData(QDate date);
     QString GetCmdNextGraphData();
     void SetGraphData(const QList<int> &values);
 
     // Writes the shown day atomically; false when the file could not be written.
     bool ExportGraphDataToCSV(const QString &fileName);
+
+signals:
+    // The first request of the chosen day, held back by GetCmdFirstGraphData(), is due now.
+    void HeldRequestReady(QString msg);
 
 public slots:
     void GraphVisibleChanged(int NewState, int index);
@@ -74,6 +87,7 @@ public slots:
 private:
     QString requestJson() const;
     void noteRequestSent();
+    void releaseHeldRequest();
     static QString csvField(const QString &text);
 
     QVector<double> mMinutes;
@@ -90,12 +104,13 @@ private:
     double mWheelSteps = 0;
     bool mDebug = true;
 
-    // The requests of an abandoned day that may still be answered, oldest first, each with the
-    // time after which its reply counts as lost. Their replies must not fill the new day.
-    QList<QDeadlineTimer> mAbandonedRequests;
+    // The request handed out last and not yet answered, and when its reply counts as lost.
     bool mAwaitingReply = false;
     QDeadlineTimer mReplyDeadline;
-    // Set when a reply of an abandoned day was dropped: the current request is still open, so
-    // no further request is due.
-    bool mStaleReplyDropped = false;
+    // The chosen day's first request while a reply of the previous day is awaited; the timer
+    // ends the wait at that reply's deadline.
+    QString mHeldRequest;
+    QTimer mHoldTimer;
+    // The last reply answered the previous day: it asks for no further request.
+    bool mReplyDropped = false;
 };

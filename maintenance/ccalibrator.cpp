@@ -25,6 +25,17 @@ void cCalibrator::StartCalibration()
     timer->start();
 }
 
+bool cCalibrator::isTimerActive() const
+{
+    return timer->isActive();
+}
+
+void cCalibrator::end()
+{
+    state = Idle;
+    timer->stop();
+}
+
 void cCalibrator::TimeOut()
 {
     switch (state) {
@@ -52,23 +63,22 @@ void cCalibrator::TimeOut()
         }
         break;
     case Waiting:
-    case Aborted:
         break;
     case Violated:
+        // No CalibrationFinished(): the dialog stays open with the reason until the user leaves.
         emit CalibrationAborted(abortText);
         emit MicCorrectionChanged(savedCorrection);
         emit MicSensitivityChanged(resultSensitivity);
-        state = Aborted;
+        end();
         break;
     case Finishing:
         emit MicCorrectionChanged(savedCorrection);
         emit MicSensitivityChanged(resultSensitivity);
-        state = Idle;
+        end();
         emit CalibrationFinished();
         break;
     default:
-        state = Idle;
-        timer->stop();
+        end();
         break;
     }
 }
@@ -122,10 +132,15 @@ void cCalibrator::MeasuredMicAmV(double value)
 
 void cCalibrator::StopCalibration()
 {
+    if (state == Idle) {
+        // After an abort the values are restored already; leaving the dialog changes nothing.
+        qDebug() << "cCalibrator::StopCalibration -> no calibration runs";
+        return;
+    }
     if (state == Starting) {
         // Nothing has been saved yet, so there is nothing to restore: the device keeps its
         // correction and sensitivity untouched.
-        state = Idle;
+        end();
         emit CalibrationFinished();
         return;
     }

@@ -9,19 +9,22 @@ class QTimer;
 // takes ten sensitivity readings from the settings model's live values, checks each reading and
 // the A-weighted level against plausibility limits, and writes the mean back with the earlier
 // correction. It talks to the model and its dialog through signals and slots only.
+//
+// Every end of a calibration (done, cancelled, aborted) stops the timer and leaves the calibrator
+// idle, where it takes the model's values again: done sends the new sensitivity, cancel and abort
+// the saved values. After an abort the dialog keeps showing the reason until the user leaves it.
 class cCalibrator : public QObject
 {
     Q_OBJECT
 
 public:
     enum State {
-        Idle = 0, // the next tick stops the timer
+        Idle = 0, // no calibration; the timer is stopped
         Starting = 1, // the next tick saves the values and sets the correction to 0
         Ready = 2, // the next tick asks for a sample or finishes
         Waiting = 3, // waiting for a sensitivity reading
-        Violated = 4, // a limit was violated; the next tick reports the abort
-        Finishing = 5, // the next tick sends the results
-        Aborted = 6 // ticks do nothing until Cancel
+        Violated = 4, // a limit was violated; the next tick reports the abort and restores
+        Finishing = 5 // the next tick sends the results
     };
 
     static constexpr int StepInterval = 250; // ms
@@ -38,6 +41,7 @@ public:
     void StartCalibration();
 
     int getState() const { return state; }
+    bool isTimerActive() const;
 
 signals:
     void CalibrationStarted(QString msg);
@@ -58,6 +62,9 @@ private slots:
     void StopCalibration();
 
 private:
+    // Back to idle, with the timer stopped.
+    void end();
+
     QTimer *timer = nullptr;
     int currentCorrection = 0;
     int savedCorrection = 0;

@@ -36,6 +36,13 @@ void cFwUpdater::setTimeouts(int pageAckMs, int rebootMs)
 
 bool cFwUpdater::OpenFile(const QString &fileName)
 {
+    // Reading moves the page iterator back to the start: the running update would then send the
+    // first pages again instead of its last ones.
+    if (updateRunning) {
+        qWarning().noquote() << "cFwUpdater::OpenFile -> an update is running, " + fileName
+                        + " is not read";
+        return false;
+    }
     if (!hex.ReadHexFile(fileName, PageSize))
         return false;
 
@@ -148,7 +155,7 @@ void cFwUpdater::ReplyPrg(QString msg)
     }
 
     if (sentBytes < imageSize) {
-        if (sendPage("ReplyPrg"))
+        if (TransmitNextPage() != 0)
             emit setProgressBar(int(quint64(sentBytes) * 100 / imageSize));
         return;
     }
@@ -174,7 +181,7 @@ void cFwUpdater::startReply(bool reply, const char *slot)
                      .arg(QLatin1String(slot)));
         return;
     }
-    sendPage(slot);
+    TransmitNextPage();
 }
 
 void cFwUpdater::endReply(bool reply, const char *slot)
@@ -190,28 +197,22 @@ void cFwUpdater::endReply(bool reply, const char *slot)
     emit UpdateFinished();
 }
 
-bool cFwUpdater::sendPage(const char *slot)
+uint cFwUpdater::TransmitNextPage()
 {
+    if (!updateRunning) {
+        qDebug() << "cFwUpdater::TransmitNextPage -> ignored, no update runs";
+        return 0;
+    }
     uint length = 0;
     const QString message = nextPageMessage(&length);
     if (length == 0) {
-        fail(QStringLiteral("cFwUpdater::%1 -> no image data left to send")
-                     .arg(QLatin1String(slot)));
-        return false;
+        fail(QStringLiteral("cFwUpdater::TransmitNextPage -> no image data left to send"));
+        return 0;
     }
+    // Counted and waited for before the page leaves, so an answer that comes back at once counts.
     sentBytes += length;
-    // The phase is set before the page leaves, so an answer that comes back at once counts.
     enterPhase(AwaitingPageAck, pageAckTimeout);
     emit TransmitMsg(message);
-    return true;
-}
-
-uint cFwUpdater::TransmitNextPage()
-{
-    uint length = 0;
-    const QString message = nextPageMessage(&length);
-    if (length != 0)
-        emit TransmitMsg(message);
     return length;
 }
 

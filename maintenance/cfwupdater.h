@@ -55,8 +55,9 @@ public:
     explicit cFwUpdater(QObject *parent = nullptr);
     ~cFwUpdater() override;
 
-    // Reads and classifies an image. False when the file cannot be read; a file that is not a
-    // well-formed Intel HEX file is read as HexInvalid.
+    // Reads and classifies an image. False when the file cannot be read, and while an update
+    // runs (which goes on with its image untouched); a file that is not a well-formed Intel HEX
+    // file is read as HexInvalid.
     bool OpenFile(const QString &fileName);
     // Begins an update of the application or bootloader image read last; any other kind, or an
     // update already running, is refused.
@@ -83,6 +84,9 @@ private slots:
     void ReplyEndBlUpdate(bool Reply);
     void ReplyPrg(QString msg);
     void asctohex(char a, char *s);
+    // Sends the next page of the running update, counts its bytes as sent and waits for its
+    // acknowledgement; returns its number of image bytes. With nothing left it sends nothing,
+    // fails the update and returns 0.
     uint TransmitNextPage();
 
 private:
@@ -95,8 +99,6 @@ private:
     void endReply(bool reply, const char *slot);
     // The message of the next page of the image and its number of image bytes (0: none left).
     QString nextPageMessage(uint *length);
-    // Sends the next page and waits for its acknowledgement; false when nothing was left.
-    bool sendPage(const char *slot);
     void enterPhase(Phase next, int timeout);
     void fail(const QString &reason);
     static const char *phaseName(Phase phase);

@@ -3,6 +3,9 @@
 #include <QDebug>
 #include <QFile>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool isHexDigit(QChar c)
@@ -41,6 +44,9 @@ void cIntelHex::reset(int newPageSize)
     pageSize = quint32(newPageSize);
     segments.clear();
     segments.append(IntelHexSegment());
+    dataRecords.clear();
+    emptyRecords.clear();
+    lineNumber = 0;
 }
 
 bool cIntelHex::refuse(const QString &reason)
@@ -66,7 +72,6 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
 
     // Room for the longest record, its line end, and one more byte to notice a longer line.
     constexpr qint64 ReadLimit = MaximumRecordLength + 3;
-    int lineNumber = 0;
     bool ok = true;
     while (ok && !endOfFileSeen && !file.atEnd()) {
         QByteArray raw = file.readLine(ReadLimit);
@@ -98,11 +103,12 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
     if (!ok) {
         qWarning().noquote() << QStringLiteral("cIntelHex::ReadHexFile -> %1 refused, %2")
                                         .arg(fileName, errorText);
-        segments.clear();
-        segments.append(IntelHexSegment());
+        dataRecords.clear();
+        emptyRecords.clear();
         return true;
     }
 
+    BuildSegments();
     for (IntelHexSegment &segment : segments) {
         segment.pages = qint32(quint32(segment.data.size()) / pageSize);
         totalPages += segment.pages;
@@ -134,28 +140,11 @@ bool cIntelHex::ParseLine(const QString &line)
 
     const quint32 recordAddress = field(line, 3, 4);
     switch (field(line, 7, 2)) {
-    case DataRecord: {
-        const quint32 address = segmentBase + upperBase + recordAddress;
-        if (!firstDataSeen) {
-            firstDataSeen = true;
-            currentAddress = address;
-            segments.last().startAddress = address;
-        }
-        FillTo(address);
-        currentAddress += quint32(count);
-        segments.last().data.append(QByteArray::fromHex(line.midRef(9, 2 * count).toLatin1()));
-        break;
-    }
+    case DataRecord:
+        return StoreData(segmentBase + upperBase + recordAddress,
+                         QByteArray::fromHex(line.midRef(9, 2 * count).toLatin1()));
     case EndOfFileRecord:
-        PadLastSegment();
         endOfFileSeen = true;
-        break;
-    case StartLinearAddressRecord:
-        PadLastSegment();
-        // Data after a start address is unusual; it continues behind the padding, so that no
-        // byte lands at another address than its record says.
-        if (firstDataSeen)
-            currentAddress = segments.last().startAddress + quint32(segments.last().data.size());
         break;
     case ExtendedSegmentAddressRecord:
         if (count != 2)
@@ -167,10 +156,75 @@ bool cIntelHex::ParseLine(const QString &line)
             return refuse(QStringLiteral("an address record must hold 2 bytes"));
         upperBase = field(line, 9, 4) << 16;
         break;
-    default: // the start segment address and unknown types carry nothing for the image
+    default: // start addresses and unknown types carry nothing for the image
         break;
     }
     return true;
+}
+
+bool cIntelHex::StoreData(quint32 address, const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) {
+        emptyRecords.append(address);
+        return true;
+    }
+    const quint64 end = quint64(address) + quint64(bytes.size());
+    if (end > quint64(0xFFFFFFFFu) + 1u)
+        return refuse(QStringLiteral("the record runs past the end of the address space"));
+
+    // The stored records never overlap, so only the neighbours on either side can.
+    const auto next = dataRecords.lowerBound(address);
+    quint32 twice = 0;
+    int earlierLine = 0;
+    if (next != dataRecords.end() && quint64(next.key()) < end) {
+        twice = next.key();
+        earlierLine = next->line;
+    }
+    if (next != dataRecords.begin()) {
+        const auto previous = std::prev(next);
+        if (quint64(previous.key()) + quint64(previous->bytes.size()) > address) {
+            twice = address;
+            earlierLine = previous->line;
+        }
+    }
+    if (earlierLine != 0)
+        return refuse(QStringLiteral("address 0x%1 is written a second time, line %2 wrote it")
+                              .arg(twice, 0, 16)
+                              .arg(earlierLine));
+    dataRecords.insert(address, StoredRecord {bytes, lineNumber});
+    return true;
+}
+
+void cIntelHex::BuildSegments()
+{
+    std::sort(emptyRecords.begin(), emptyRecords.end());
+    auto empty = emptyRecords.cbegin();
+    for (auto record = dataRecords.cbegin(); record != dataRecords.cend(); ++record) {
+        for (; empty != emptyRecords.cend() && *empty < record.key(); ++empty)
+            Place(*empty, QByteArray());
+        Place(record.key(), record->bytes);
+    }
+    for (; empty != emptyRecords.cend(); ++empty)
+        Place(*empty, QByteArray());
+    PadLastSegment();
+    dataRecords.clear();
+    emptyRecords.clear();
+}
+
+void cIntelHex::Place(quint32 address, const QByteArray &bytes)
+{
+    const IntelHexSegment &last = segments.last();
+    if (!firstDataSeen) {
+        firstDataSeen = true;
+        currentAddress = address;
+        segments.last().startAddress = address;
+    } else if (address < quint64(last.startAddress) + quint64(last.data.size())) {
+        // Only a record of no bytes inside data laid out already: it writes nothing.
+        return;
+    }
+    FillTo(address);
+    currentAddress += quint32(bytes.size());
+    segments.last().data.append(bytes);
 }
 
 void cIntelHex::FillTo(quint32 address)
@@ -186,7 +240,7 @@ void cIntelHex::FillTo(quint32 address)
         currentAddress += fill;
     }
 
-    // A gap of a page or more, or a step backwards, opens a new segment on the page boundary.
+    // A gap of a page or more opens a new segment on the page boundary.
     if (address - currentAddress >= pageSize) {
         IntelHexSegment segment;
         segment.startAddress = pageBase(address);

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 // One run of contiguous memory of a firmware image; gaps and the tail of its last page are 0xFF.
 struct IntelHexSegment
@@ -18,6 +20,10 @@ struct IntelHexSegment
 // count, checksum) and the file must end with an end-of-file record; a file that fails is refused
 // as a whole: isValid() is false, the log and getErrorText() name the line, and the segments
 // hold nothing to send.
+//
+// Records may come in any address order: each data byte lands at its own address, and the
+// segments are laid out in address order once the whole file is read. A file whose records write
+// one address twice is refused.
 class cIntelHex : public QObject
 {
     Q_OBJECT
@@ -58,8 +64,21 @@ public:
     qint32 getSelectedSegment() const { return selectedSegment; }
 
 private:
+    // The bytes of one data record and the line that held it.
+    struct StoredRecord
+    {
+        QByteArray bytes;
+        int line = 0;
+    };
+
     // One record; false with errorText set when it is malformed.
     bool ParseLine(const QString &line);
+    // Keeps the bytes of a data record at its address; false when it writes an address twice.
+    bool StoreData(quint32 address, const QByteArray &bytes);
+    // Lays the stored records out as segments, in address order.
+    void BuildSegments();
+    // Appends a record's bytes at its address behind what is laid out already.
+    void Place(quint32 address, const QByteArray &bytes);
     void FillTo(quint32 address);
     // Fills the last segment with 0xFF up to a whole number of pages.
     void PadLastSegment();
@@ -68,6 +87,11 @@ private:
     bool refuse(const QString &reason);
 
     QList<IntelHexSegment> segments;
+    // The file's data records by address while it is read; records of no bytes apart, as they
+    // write nothing but may still open a segment.
+    QMap<quint32, StoredRecord> dataRecords;
+    QVector<quint32> emptyRecords;
+    int lineNumber = 0;
     quint32 upperBase = 0;
     quint32 segmentBase = 0;
     quint32 currentAddress = 0;

@@ -27,8 +27,13 @@ QString DialogCalibrate::infoText() const
 
 void DialogCalibrate::on_pushButtonCancel_clicked()
 {
+    reject();
+}
+
+void DialogCalibrate::reject()
+{
     emit CalibrationCancelled();
-    hide();
+    QDialog::reject();
 }
 
 void DialogCalibrate::HideWindow()

@@ -6,7 +6,8 @@
 class Ui_DialogCalibrate;
 
 // The progress dialog of a microphone calibration: a text (progress, or the reason of an abort)
-// and a Cancel button, which is the only way out of it.
+// and a Cancel button. Leaving the dialog in any way (Cancel, Esc, closing the window) cancels
+// the calibration: CalibrationCancelled() is emitted and the dialog hides.
 class DialogCalibrate : public QDialog
 {
     Q_OBJECT
@@ -17,6 +18,10 @@ public:
 
     // The text the dialog shows now.
     QString infoText() const;
+
+public slots:
+    // Esc and the window's close end here as well as Cancel.
+    void reject() override;
 
 signals:
     void CalibrationCancelled();

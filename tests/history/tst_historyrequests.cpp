@@ -1,11 +1,18 @@
 // The history requests of a day: their texts, their order, one request per reply, and that a
-// day chosen while another day's requests are under way gets only its own replies.
+// day chosen while another day's requests are under way gets only its own replies, also when a
+// reply of the old day never comes, with the real TCP link and the simulated device on loopback.
 #include <QtTest>
 
 #include "ckmv7_settings.h"
 #include "csimdevice.h"
+#include "csimtcpserver.h"
+#include "ctcpclient.h"
+#include "deviceprotocol.h"
 #include "logcapture.h"
 #include "qsoundpressuregraph.h"
+#include "spytexts.h"
+
+#include <functional>
 
 namespace {
 
@@ -21,20 +28,49 @@ QString request(int startDate, int endDate, const char *mode)
             .arg(startDate);
 }
 
-// The history page's part in the sequence: it sends what the graph asks for and hands every
-// reply to the graph.
+int number(const QDate &day)
+{
+    return day.toString("yyyyMMdd").toInt();
+}
+
+// Curve `curve` of `day` as the device keeps it, per minute, read from its answer here.
+QVector<double> curveOf(cSimDevice &device, const QDate &day, int curve)
+{
+    QVector<double> minutes(QSoundPressureGraph::MinutesPerDay, 0);
+    const QStringList answer =
+            device.handleMessage(request(number(day), number(day.addDays(1)), Modes[curve]));
+    const QString prefix = "logging=*&sample=[";
+    if (answer.size() != 1 || !answer.first().startsWith(prefix))
+        return {};
+    const QString list = answer.first().mid(prefix.size()).chopped(1);
+    const QStringList samples = list.isEmpty() ? QStringList() : list.split(',');
+    for (int minute = 0; minute < minutes.size() && minute / 6 < samples.size(); ++minute)
+        minutes[minute] = samples.at(minute / 6).toInt(nullptr, 16) - 100;
+    return minutes;
+}
+
+// The history page's part in the sequence: it sends what the graph asks for, held requests
+// included, and hands every reply to the graph.
 class HistoryPage
 {
 public:
-    explicit HistoryPage(QSoundPressureGraph &graph)
+    using Transmit = std::function<void(const QString &)>;
+
+    explicit HistoryPage(QSoundPressureGraph &graph, Transmit transmit = {})
         : mGraph(graph)
-    { }
+        , mTransmit(std::move(transmit))
+    {
+        QObject::connect(&mGraph, &QSoundPressureGraph::HeldRequestReady,
+                         [this](const QString &msg) { send(msg); });
+    }
 
     void chooseDay(const QDate &date)
     {
         mGraph.ClearGraph();
         mGraph.setDate(date);
-        sent << mGraph.GetCmdFirstGraphData(date);
+        const QString first = mGraph.GetCmdFirstGraphData(date);
+        if (!first.isEmpty())
+            send(first);
     }
 
     void onSampleData(const QList<int> &values)
@@ -42,13 +78,21 @@ public:
         mGraph.SetGraphData(values);
         const QString next = mGraph.GetCmdNextGraphData();
         if (!next.isEmpty())
-            sent << next;
+            send(next);
     }
 
     QStringList sent;
 
 private:
+    void send(const QString &msg)
+    {
+        sent << msg;
+        if (mTransmit)
+            mTransmit(msg);
+    }
+
     QSoundPressureGraph &mGraph;
+    Transmit mTransmit;
 };
 
 // The simulated device answers the page's requests in the order they were sent, one call per
@@ -90,23 +134,7 @@ public:
         return QDateTime::fromSecsSinceEpoch(mSim.deviceLocal(), Qt::UTC).date();
     }
 
-    // Curve `curve` of `day` as the device keeps it, per minute, read from its answer here.
-    QVector<double> curveOf(const QDate &day, int curve)
-    {
-        QVector<double> minutes(QSoundPressureGraph::MinutesPerDay, 0);
-        const QStringList answer =
-                mSim.handleMessage(request(number(day), number(day.addDays(1)), Modes[curve]));
-        const QString prefix = "logging=*&sample=[";
-        if (answer.size() != 1 || !answer.first().startsWith(prefix))
-            return {};
-        const QString list = answer.first().mid(prefix.size()).chopped(1);
-        const QStringList samples = list.isEmpty() ? QStringList() : list.split(',');
-        for (int minute = 0; minute < minutes.size() && minute / 6 < samples.size(); ++minute)
-            minutes[minute] = samples.at(minute / 6).toInt(nullptr, 16) - 100;
-        return minutes;
-    }
-
-    static int number(const QDate &day) { return day.toString("yyyyMMdd").toInt(); }
+    cSimDevice &sim() { return mSim; }
 
 private:
     HistoryPage &mPage;
@@ -129,10 +157,13 @@ private slots:
     void dayIsRequestedCurveByCurve();
     void dayChangeWhileRequesting_data();
     void dayChangeWhileRequesting();
-    void lostReplyDoesNotHoldUpTheNextDay();
+    void lostReplyOfTheOldDay_data();
+    void lostReplyOfTheOldDay();
+    void dayChangeOverTheLink_data();
+    void dayChangeOverTheLink();
 
 private:
-    void verifyDay(QSoundPressureGraph &graph, Device &device, const QDate &day);
+    void verifyDay(QSoundPressureGraph &graph, cSimDevice &device, const QDate &day);
 };
 
 void tst_HistoryRequests::initTestCase()
@@ -140,10 +171,11 @@ void tst_HistoryRequests::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void tst_HistoryRequests::verifyDay(QSoundPressureGraph &graph, Device &device, const QDate &day)
+void tst_HistoryRequests::verifyDay(QSoundPressureGraph &graph, cSimDevice &device,
+                                    const QDate &day)
 {
     for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve) {
-        const QVector<double> expected = device.curveOf(day, curve);
+        const QVector<double> expected = curveOf(device, day, curve);
         QCOMPARE(expected.size(), QSoundPressureGraph::MinutesPerDay);
         QCPGraph *shown = graph.graph(curve);
         QVERIFY2(shown->visible(), Modes[curve]);
@@ -191,9 +223,9 @@ void tst_HistoryRequests::dayIsRequestedCurveByCurve()
     HistoryPage page(graph);
     Device device(page);
     const QDate day = device.today().addDays(-1);
-    const int from = Device::number(day);
-    const int to = Device::number(day.addDays(1));
-    QVERIFY(device.curveOf(day, QSoundPressureGraph::CurveDbA).count(0) == 0);
+    const int from = number(day);
+    const int to = number(day.addDays(1));
+    QVERIFY(curveOf(device.sim(), day, QSoundPressureGraph::CurveDbA).count(0) == 0);
 
     page.chooseDay(day);
     // Each request goes out only once the previous one is answered.
@@ -205,77 +237,191 @@ void tst_HistoryRequests::dayIsRequestedCurveByCurve()
         QVERIFY(graph.graph(curve)->visible());
     }
     QCOMPARE(page.sent.size(), QSoundPressureGraph::CurveCount);
-    verifyDay(graph, device, day);
+    verifyDay(graph, device.sim(), day);
 
     // The sequence is over: a further reply changes nothing and asks for nothing.
     page.onSampleData(QVector<int>(240, 99).toList());
     QCOMPARE(page.sent.size(), QSoundPressureGraph::CurveCount);
-    verifyDay(graph, device, day);
+    verifyDay(graph, device.sim(), day);
 }
 
 void tst_HistoryRequests::dayChangeWhileRequesting_data()
 {
+    // Replies given after the first day is chosen; the day chosen next, in days back from today
+    // (-1: none), and the replies given after it; then the last day is chosen.
     QTest::addColumn<int>("answeredBefore");
     QTest::addColumn<int>("daysBack");
+    QTest::addColumn<int>("answeredBetween");
+    // How many requests of the first day, the day in between and the last day go out, in order.
+    QTest::addColumn<QVector<int>>("expectedCounts");
 
-    QTest::newRow("before the first reply") << 0 << 0;
-    QTest::newRow("in the middle") << 4 << 0;
-    QTest::newRow("at the last request") << 7 << 0;
-    QTest::newRow("after the last reply") << 8 << 0;
+    QTest::newRow("before the first reply") << 0 << -1 << 0 << QVector<int>({1, 0, 8});
+    QTest::newRow("in the middle") << 4 << -1 << 0 << QVector<int>({5, 0, 8});
+    QTest::newRow("at the last request") << 7 << -1 << 0 << QVector<int>({8, 0, 8});
+    QTest::newRow("after the last reply") << 8 << -1 << 0 << QVector<int>({8, 0, 8});
+    // While the first day's reply is awaited, a day chosen and left again is never asked for.
+    QTest::newRow("through a day left before it was asked for")
+            << 3 << 3 << 0 << QVector<int>({4, 0, 8});
+    // The old reply releases the day in between, whose own request is then under way.
+    QTest::newRow("through a day with data") << 3 << 3 << 2 << QVector<int>({4, 2, 8});
     // The device answers a day it keeps nothing of with an empty list.
-    QTest::newRow("through a day without data") << 3 << 30;
-    QTest::newRow("through a day with data") << 3 << 3;
+    QTest::newRow("through a day without data") << 3 << 30 << 2 << QVector<int>({4, 2, 8});
 }
 
 void tst_HistoryRequests::dayChangeWhileRequesting()
 {
     QFETCH(int, answeredBefore);
     QFETCH(int, daysBack);
+    QFETCH(int, answeredBetween);
+    QFETCH(QVector<int>, expectedCounts);
 
     QSoundPressureGraph graph;
     HistoryPage page(graph);
     Device device(page);
     const QDate first = device.today().addDays(-2);
+    const QDate between = device.today().addDays(-daysBack);
     const QDate last = device.today().addDays(-1);
 
     page.chooseDay(first);
     for (int reply = 0; reply < answeredBefore; ++reply)
         QVERIFY(device.answerNext());
-    QStringList expected;
-    for (int curve = 0; curve <= qMin(answeredBefore, QSoundPressureGraph::CurveCount - 1); ++curve)
-        expected << request(Device::number(first), Device::number(first.addDays(1)), Modes[curve]);
     if (daysBack > 0) {
-        const QDate between = device.today().addDays(-daysBack);
         page.chooseDay(between);
-        expected << request(Device::number(between), Device::number(between.addDays(1)), "dba");
+        for (int reply = 0; reply < answeredBetween; ++reply)
+            QVERIFY(device.answerNext());
     }
     page.chooseDay(last);
-    for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve)
-        expected << request(Device::number(last), Device::number(last.addDays(1)), Modes[curve]);
     // Right after the change, before any reply, the new day shows nothing.
     for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve)
         QVERIFY(!graph.graph(curve)->visible());
 
     device.answerAll();
+    QStringList expected;
+    const QDate days[] = {first, between, last};
+    for (int i = 0; i < 3; ++i) {
+        for (int curve = 0; curve < expectedCounts.at(i); ++curve)
+            expected << request(number(days[i]), number(days[i].addDays(1)), Modes[curve]);
+    }
     QCOMPARE(page.sent, expected);
-    verifyDay(graph, device, last);
+    verifyDay(graph, device.sim(), last);
 }
 
-void tst_HistoryRequests::lostReplyDoesNotHoldUpTheNextDay()
+void tst_HistoryRequests::lostReplyOfTheOldDay_data()
 {
+    QTest::addColumn<bool>("chosenLate"); // the new day comes after the old reply counts as lost
+
+    QTest::newRow("new day chosen after the old reply counts as lost") << true;
+    QTest::newRow("new day chosen while the old reply is awaited") << false;
+}
+
+void tst_HistoryRequests::lostReplyOfTheOldDay()
+{
+    QFETCH(bool, chosenLate);
+
     QSoundPressureGraph graph;
     HistoryPage page(graph);
     Device device(page);
     const QDate day = device.today().addDays(-1);
 
+    QElapsedTimer clock;
+    clock.start();
     page.chooseDay(day.addDays(-1));
     device.loseNext();
-    QTest::qWait(QSoundPressureGraph::LostReplyAfterMs + 200);
-
+    if (chosenLate)
+        QTest::qWait(QSoundPressureGraph::LostReplyAfterMs + 200);
     page.chooseDay(day);
+
+    if (!chosenLate) {
+        // The first request of the new day goes out once the old reply counts as lost, not
+        // before.
+        QCOMPARE(page.sent.size(), 1);
+        QSignalSpy held(&graph, &QSoundPressureGraph::HeldRequestReady);
+        QVERIFY(held.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
+        QVERIFY2(clock.elapsed() >= QSoundPressureGraph::LostReplyAfterMs - 20,
+                 qPrintable(QString::number(clock.elapsed())));
+    }
+    QCOMPARE(page.sent.size(), 2);
+    QCOMPARE(page.sent.last(), request(number(day), number(day.addDays(1)), "dba"));
+
     device.answerAll();
     QCOMPARE(page.sent.size(), 1 + QSoundPressureGraph::CurveCount);
-    verifyDay(graph, device, day);
+    verifyDay(graph, device.sim(), day);
+}
+
+void tst_HistoryRequests::dayChangeOverTheLink_data()
+{
+    QTest::addColumn<int>("replyDelay"); // ms, for every answer of the device
+    QTest::addColumn<bool>("firstReplyLost");
+    QTest::addColumn<int>("chooseAfter"); // ms after the first day, the next day is chosen
+
+    QTest::newRow("old reply lost, new day at once") << 0 << true << 0;
+    QTest::newRow("old reply lost, new day within a second") << 0 << true << 900;
+    QTest::newRow("old reply late") << 300 << false << 100;
+}
+
+// The main window's part in full: the graph's requests and the poll go to the TCP link, whose
+// lines reach the settings model, whose samples reach the graph.
+void tst_HistoryRequests::dayChangeOverTheLink()
+{
+    QFETCH(int, replyDelay);
+    QFETCH(bool, firstReplyLost);
+    QFETCH(int, chooseAfter);
+
+    cSimDevice device;
+    device.setLevelsMoving(false);
+    device.setReplyDelay(replyDelay);
+    if (firstReplyLost)
+        device.dropReplyTo(QStringLiteral("logging=*&sample="));
+    cSimTcpServer server(&device);
+    QVERIFY(server.listen(QHostAddress(QStringLiteral("127.18.0.1")), 0));
+
+    cTcpClient link;
+    cKMV7_Settings model;
+    QSoundPressureGraph graph;
+    auto transmit = [&link](const QString &msg) {
+        QMetaObject::invokeMethod(&link, "TcpStoreMsgInTxBuff", Qt::DirectConnection,
+                                  Q_ARG(QString, msg));
+    };
+    HistoryPage page(graph, transmit);
+    {
+        LogCapture log;
+        QVERIFY(connect(&link, SIGNAL(MsgReceived(QString)), &model,
+                        SLOT(ProcessReceivedMsg(QString))));
+        QVERIFY(log.matching("QObject::connect").isEmpty());
+    }
+    connect(&model, &cKMV7_Settings::SampleData, this,
+            [&page](const QList<int> &values) { page.onSampleData(values); });
+    connect(&link, &cTcpClient::TimeOutInterval_1s, this,
+            [&transmit] { transmit(QString::fromLatin1(DeviceProtocol::PollLine)); });
+    QSignalSpy connected(&link, &cTcpClient::IsConnected);
+    link.connectToServer(QStringLiteral("127.18.0.1"), server.port());
+    QVERIFY(connected.wait(3000));
+    QSignalSpy received(&device, &cSimDevice::messageReceived);
+
+    const QDate today = QDateTime::fromSecsSinceEpoch(device.deviceLocal(), Qt::UTC).date();
+    const QDate first = today.addDays(-2);
+    const QDate last = today.addDays(-1);
+    page.chooseDay(first);
+    if (chooseAfter > 0)
+        QTest::qWait(chooseAfter);
+    page.chooseDay(last);
+
+    auto allShown = [&graph] {
+        for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve) {
+            if (!graph.graph(curve)->visible())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allShown(), 20000);
+    verifyDay(graph, device, last);
+
+    // One request of the first day, then the eight of the last, each once.
+    QStringList expected {request(number(first), number(first.addDays(1)), "dba")};
+    for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve)
+        expected << request(number(last), number(last.addDays(1)), Modes[curve]);
+    QTRY_COMPARE(textsOf(received).filter("logging=*&sample="), expected);
+    QCOMPARE(page.sent, expected);
 }
 
 QTEST_MAIN(tst_HistoryRequests)

@@ -61,6 +61,19 @@ void reportDeviceValues(cCalibrator &calibrator)
     call(calibrator, "CurrentMicGain", Q_ARG(int, 0));
 }
 
+// The calibrator and its dialog wired by name, as the main window wires them.
+bool wireDialog(cCalibrator &calibrator, DialogCalibrate &dialog)
+{
+    return QObject::connect(&calibrator, SIGNAL(CalibrationStarted(QString)), &dialog,
+                            SLOT(ShowWindow(QString)))
+            && QObject::connect(&calibrator, SIGNAL(CalibrationFinished()), &dialog,
+                                SLOT(HideWindow()))
+            && QObject::connect(&calibrator, SIGNAL(CalibrationAborted(QString)), &dialog,
+                                SLOT(ErrorMessage(QString)))
+            && QObject::connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator,
+                                SLOT(StopCalibration()));
+}
+
 const QString Started = QStringLiteral("Started(Please wait while calibrating...)");
 const QStringList Restored {QStringLiteral("Correction(-2)"), QStringLiteral("Sensitivity(47.3)")};
 
@@ -76,7 +89,10 @@ private slots:
     void readingsAreCheckedAndAveraged();
     void cancelInEachState_data();
     void cancelInEachState();
+    void abortLeavesTheCalibratorIdle();
     void dialogFollowsTheCalibration();
+    void leavingTheDialogCancels_data();
+    void leavingTheDialogCancels();
     void stepsWithItsOwnTimer();
     void calibratesTheSimulatedDevice();
 };
@@ -149,11 +165,12 @@ void tst_Calibrator::readingsAreCheckedAndAveraged()
         call(calibrator, "MeasuredMicAlevel", Q_ARG(int, 20));
         call(calibrator, "MeasuredMicAmV", Q_ARG(double, 99.0));
     }
-    tick(calibrator, 4);
-
+    // Done or aborted, the calibration ends on its next tick or the one after.
+    tick(calibrator, 2);
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Idle));
+    QVERIFY(!calibrator.isTimerActive());
+    tick(calibrator, 2);
     QCOMPARE(outputs.log, expected);
-    const bool wasAborted = expected.join(' ').contains("Aborted");
-    QCOMPARE(calibrator.getState(), int(wasAborted ? cCalibrator::Aborted : cCalibrator::Idle));
 }
 
 void tst_Calibrator::cancelInEachState_data()
@@ -168,11 +185,11 @@ void tst_Calibrator::cancelInEachState_data()
             << 0 << false << (QStringList {Started, "Correction(0)"} + Restored << "Finished");
     QTest::newRow("after four readings")
             << 4 << false << (QStringList {Started, "Correction(0)"} + Restored << "Finished");
+    // The abort restored the values already; the dialog's Cancel then changes nothing.
     QTest::newRow("after an abort")
             << 2 << true
-            << (QStringList {Started, "Correction(0)", "Aborted(Invalid mic dBA level)"} + Restored
-                        + Restored
-                << "Finished");
+            << (QStringList {Started, "Correction(0)", "Aborted(Invalid mic dBA level)"}
+                + Restored);
 }
 
 void tst_Calibrator::cancelInEachState()
@@ -198,9 +215,11 @@ void tst_Calibrator::cancelInEachState()
     }
 
     call(calibrator, "StopCalibration");
-    tick(calibrator, 3);
-    QCOMPARE(outputs.log, expected);
+    tick(calibrator);
     QCOMPARE(calibrator.getState(), int(cCalibrator::Idle));
+    QVERIFY(!calibrator.isTimerActive());
+    tick(calibrator, 2);
+    QCOMPARE(outputs.log, expected);
 
     // Idle again: the model's reports are taken, and a new calibration saves them.
     outputs.log.clear();
@@ -214,17 +233,41 @@ void tst_Calibrator::cancelInEachState()
                            "Finished"}));
 }
 
+void tst_Calibrator::abortLeavesTheCalibratorIdle()
+{
+    cCalibrator calibrator;
+    Outputs outputs(calibrator);
+    reportDeviceValues(calibrator);
+    calibrator.StartCalibration();
+    tick(calibrator, 2);
+    call(calibrator, "MeasuredMicAmV", Q_ARG(double, 30.0));
+    tick(calibrator);
+    QCOMPARE(
+            outputs.log,
+            (QStringList {Started, "Correction(0)", "Aborted(Invalid microphone sensitivity level)"}
+             + Restored));
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Idle));
+    QVERIFY(!calibrator.isTimerActive());
+
+    // The model's values after the abort are what the next calibration saves and restores.
+    outputs.log.clear();
+    call(calibrator, "CurrentMicCorrection", Q_ARG(int, 4));
+    call(calibrator, "CurrentMicSensitivity", Q_ARG(double, 12.5));
+    calibrator.StartCalibration();
+    tick(calibrator, 2);
+    call(calibrator, "StopCalibration");
+    tick(calibrator);
+    QCOMPARE(outputs.log,
+             (QStringList {Started, "Correction(0)", "Correction(4)", "Sensitivity(12.5)",
+                           "Finished"}));
+}
+
 void tst_Calibrator::dialogFollowsTheCalibration()
 {
     LogCapture log;
     cCalibrator calibrator;
     DialogCalibrate dialog;
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationStarted(QString)), &dialog,
-                    SLOT(ShowWindow(QString))));
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationFinished()), &dialog, SLOT(HideWindow())));
-    QVERIFY(connect(&calibrator, SIGNAL(CalibrationAborted(QString)), &dialog,
-                    SLOT(ErrorMessage(QString))));
-    QVERIFY(connect(&dialog, SIGNAL(CalibrationCancelled()), &calibrator, SLOT(StopCalibration())));
+    QVERIFY(wireDialog(calibrator, dialog));
 
     QCOMPARE(dialog.objectName(), QStringLiteral("DialogCalibrate"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Microphone calibration"));
@@ -247,17 +290,69 @@ void tst_Calibrator::dialogFollowsTheCalibration()
     tick(calibrator, 2);
     call(calibrator, "MeasuredMicAmV", Q_ARG(double, 30.0));
     tick(calibrator);
+    // The calibrator has ended; the dialog keeps the reason until the user leaves it.
     QCOMPARE(info->text(), QStringLiteral("Invalid microphone sensitivity level"));
     QVERIFY(dialog.isVisible());
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Idle));
 
-    // Cancel is the way out: the dialog hides, and the calibrator finishes on its next tick.
     QSignalSpy finished(&calibrator, &cCalibrator::CalibrationFinished);
     QTest::mouseClick(cancel, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(calibrator.getState(), int(cCalibrator::Finishing));
     tick(calibrator);
-    QCOMPARE(finished.count(), 1);
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Idle));
+    QCOMPARE(finished.count(), 0);
     QVERIFY(log.matching(QStringLiteral("QObject::connect")).isEmpty());
+}
+
+void tst_Calibrator::leavingTheDialogCancels_data()
+{
+    QTest::addColumn<int>("way"); // 0: Cancel, 1: Esc, 2: the window closed
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("window closed") << 2;
+}
+
+// However the user leaves the dialog, the measurement is dropped: the readings that still come
+// change nothing, and the saved values go back to the model.
+void tst_Calibrator::leavingTheDialogCancels()
+{
+    QFETCH(int, way);
+
+    cCalibrator calibrator;
+    DialogCalibrate dialog;
+    QVERIFY(wireDialog(calibrator, dialog));
+    Outputs outputs(calibrator);
+    reportDeviceValues(calibrator);
+
+    calibrator.StartCalibration();
+    QVERIFY(dialog.isVisible());
+    tick(calibrator, 2);
+    call(calibrator, "MeasuredMicAmV", Q_ARG(double, 8.0));
+    tick(calibrator);
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Waiting));
+
+    switch (way) {
+    case 0:
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButtonCancel")),
+                          Qt::LeftButton);
+        break;
+    case 1:
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        break;
+    case 2:
+        dialog.close();
+        break;
+    }
+    QVERIFY(!dialog.isVisible());
+
+    for (int i = 0; i < cCalibrator::SampleCount; ++i) {
+        call(calibrator, "MeasuredMicAmV", Q_ARG(double, 8.0));
+        tick(calibrator);
+    }
+    QCOMPARE(outputs.log, (QStringList {Started, "Correction(0)"} + Restored << "Finished"));
+    QCOMPARE(calibrator.getState(), int(cCalibrator::Idle));
+    QVERIFY(!calibrator.isTimerActive());
+    QVERIFY(!dialog.isVisible());
 }
 
 void tst_Calibrator::stepsWithItsOwnTimer()
@@ -282,7 +377,8 @@ void tst_Calibrator::stepsWithItsOwnTimer()
     QVERIFY(finished.wait(1000));
     QCOMPARE(outputs.log, (QStringList {Started, "Correction(0)"} + Restored << "Finished"));
 
-    // Idle, the timer stops on its next tick and nothing more is emitted.
+    // Idle, with the timer stopped: nothing more is emitted.
+    QVERIFY(!calibrator.isTimerActive());
     QTest::qWait(600);
     QCOMPARE(outputs.log.size(), 5);
 }

@@ -205,6 +205,39 @@ private slots:
     }
 };
 
+enum RecordOrder { InAddressOrder, Backwards, PagesSwapped, ImageFirst };
+
+// An image file like imageLines() makes, with the records of the image in another order: every
+// 16-byte record backwards (so each page's second half comes before its first), each pair of
+// pages swapped, or the application before the bootloader part.
+QStringList recordsInOrder(bool application, const QByteArray &image, RecordOrder order)
+{
+    if (order == InAddressOrder)
+        return imageLines(application, image);
+    const quint32 base =
+            application ? cFwUpdater::ApplicationAddress : cFwUpdater::BootloaderAddress;
+    QStringList records;
+    if (order == Backwards) {
+        for (int offset = image.size() - 16; offset >= 0; offset -= 16)
+            records << dataRecords(base + quint32(offset), image.mid(offset, 16));
+    } else if (order == PagesSwapped) {
+        const int page = cFwUpdater::PageSize;
+        for (int offset = 0; offset < image.size(); offset += 2 * page) {
+            records << dataRecords(base + quint32(offset + page), image.mid(offset + page, page))
+                    << dataRecords(base + quint32(offset), image.mid(offset, page));
+        }
+    } else {
+        records << dataRecords(base, image, 32);
+    }
+    QStringList lines;
+    if (application && order != ImageFirst)
+        lines << dataRecords(cFwUpdater::BootloaderAddress, pattern(0x100, 1), 32);
+    lines << records;
+    if (application && order == ImageFirst)
+        lines << dataRecords(cFwUpdater::BootloaderAddress, pattern(0x100, 1), 32);
+    return lines << endOfFile();
+}
+
 } // namespace
 
 class tst_FwUpdater : public QObject
@@ -228,6 +261,8 @@ private slots:
     void failedRepliesFail();
     void refusedPageFails();
     void sameFileAgainStartsAtItsFirstPage();
+    void fileOpenedDuringAnUpdateIsRefused_data();
+    void fileOpenedDuringAnUpdateIsRefused();
     void refusedKindsStartNothing_data();
     void refusedKindsStartNothing();
     void simulatedDeviceTakesTheUpdate_data();
@@ -283,6 +318,13 @@ void tst_FwUpdater::classifiesImages_data()
     QTest::newRow("application segment alone")
             << (QStringList() << dataRecords(0x08010000, pattern(0x200), 32) << eof)
             << int(cFwUpdater::HexInvalid) << 0u;
+    // Read in address order this is one segment; read as it comes, it was taken for an
+    // application whose first page lacked its second half.
+    QTest::newRow("application segment alone, its first page's second half first")
+            << (QStringList() << dataRecords(0x08010040, pattern(0x40, 2))
+                              << dataRecords(0x08010000, pattern(0x40, 3))
+                              << dataRecords(0x08010080, pattern(0x180, 4)) << eof)
+            << int(cFwUpdater::HexInvalid) << 0u;
     QTest::newRow("three segments")
             << (QStringList() << dataRecords(0x08000000, pattern(0x200), 32)
                               << dataRecords(0x08008000, pattern(0x200), 32)
@@ -290,8 +332,8 @@ void tst_FwUpdater::classifiesImages_data()
             << int(cFwUpdater::HexInvalid) << 0u;
     QTest::newRow("no data") << (QStringList() << eof) << int(cFwUpdater::HexInvalid) << 0u;
     QTest::newRow("application segment of no bytes")
-            << (QStringList() << dataRecords(0x08000000, pattern(0x200), 32)
-                              << linearBase(0x0801) << record(0, 0, QByteArray()) << eof)
+            << (QStringList() << dataRecords(0x08000000, pattern(0x200), 32) << linearBase(0x0801)
+                              << record(0, 0, QByteArray()) << eof)
             << int(cFwUpdater::HexInvalid) << 0u;
 
     QStringList damaged = QStringList() << dataRecords(0x08000000, pattern(0x200), 32) << eof;
@@ -339,18 +381,28 @@ void tst_FwUpdater::firstPageIsExact()
 void tst_FwUpdater::updateSendsEveryPage_data()
 {
     QTest::addColumn<bool>("application");
-    QTest::newRow("application") << true;
-    QTest::newRow("bootloader") << false;
+    QTest::addColumn<int>("order"); // of the image's records in the file, see recordsInOrder()
+
+    QTest::newRow("application") << true << int(InAddressOrder);
+    QTest::newRow("bootloader") << false << int(InAddressOrder);
+    QTest::newRow("application, every record backwards") << true << int(Backwards);
+    QTest::newRow("bootloader, every record backwards") << false << int(Backwards);
+    QTest::newRow("application, pages out of order") << true << int(PagesSwapped);
+    QTest::newRow("bootloader, pages out of order") << false << int(PagesSwapped);
+    QTest::newRow("application before the bootloader part") << true << int(ImageFirst);
 }
 
 void tst_FwUpdater::updateSendsEveryPage()
 {
     QFETCH(bool, application);
+    QFETCH(int, order);
 
     const QByteArray image = pattern(0x2000, 2);
     const quint32 base = application ? 0x08010000 : 0x08000000;
     Bench bench;
-    QVERIFY(bench.updater.OpenFile(imageFile(application, image)));
+    QVERIFY(bench.updater.OpenFile(file(recordsInOrder(application, image, RecordOrder(order)))));
+    QCOMPARE(bench.updater.getHexFileType(),
+             application ? cFwUpdater::HexApplication : cFwUpdater::HexBootloader);
     QSignalSpy started(&bench.updater, &cFwUpdater::UpdateStarted);
     bench.updater.StartUpdate();
     QCOMPARE(started.count(), 1);
@@ -407,6 +459,11 @@ void tst_FwUpdater::strayRepliesSendNothing()
     for (const char *line : {"prg ok", "prg AP_START ok", "prg BL_START ok", "prg AP_END ok",
                              "prg BL_END ok", "prg 08010000;00000000;ffff"})
         bench.receive(QString::fromLatin1(line));
+    // The page slot, reached by name, sends nothing either while no update runs.
+    uint pageBytes = 1;
+    QVERIFY(QMetaObject::invokeMethod(&bench.updater, "TransmitNextPage", Qt::DirectConnection,
+                                      Q_RETURN_ARG(uint, pageBytes)));
+    QCOMPARE(pageBytes, 0u);
     QTest::qWait(50);
 
     QVERIFY2(bench.sent.isEmpty(), qPrintable(bench.sent.join(", ")));
@@ -569,6 +626,60 @@ void tst_FwUpdater::sameFileAgainStartsAtItsFirstPage()
     QVERIFY(bench.notices.isEmpty());
 }
 
+void tst_FwUpdater::fileOpenedDuringAnUpdateIsRefused_data()
+{
+    QTest::addColumn<int>("second"); // 0: the same file, 1: another application, 2: a bootloader
+    QTest::newRow("the same file") << 0;
+    QTest::newRow("another application image") << 1;
+    QTest::newRow("a bootloader image") << 2;
+}
+
+// A second press of Update while the first update runs: the button reads the file and asks for a
+// start. Neither may touch the update under way.
+void tst_FwUpdater::fileOpenedDuringAnUpdateIsRefused()
+{
+    QFETCH(int, second);
+
+    const QByteArray image = pattern(0x1000, 5);
+    const QString first = imageFile(true, image);
+    const QString files[] = {first, imageFile(true, pattern(0x800, 6)),
+                             imageFile(false, pattern(0x800, 7))};
+    Bench bench;
+    QVERIFY(bench.updater.OpenFile(first));
+    int pressed = 0;
+    bool opened = true;
+    connect(&bench.updater, &cFwUpdater::TransmitMsg, this, [&] {
+        if (bench.pages().size() == 3 && pressed++ == 0) {
+            opened = bench.updater.OpenFile(files[second]);
+            bench.updater.StartUpdate();
+        }
+    });
+    LogCapture log;
+    bench.updater.StartUpdate();
+    QTRY_COMPARE(bench.finished, 1);
+
+    QCOMPARE(pressed, 1);
+    QVERIFY(bench.notices.isEmpty());
+    // Every page once, in address order, and the device holds the first file's image.
+    const QStringList pages = bench.pages();
+    QCOMPARE(pages.size(), image.size() / 128);
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(pages.at(i).mid(4, 8),
+                 QString::number(0x08010000u + 128u * quint32(i), 16)
+                         .rightJustified(8, QLatin1Char('0')));
+    QVERIFY2(bench.device.badPages.isEmpty(), qPrintable(bench.device.badPages.join('\n')));
+    QVERIFY(bench.device.image() == image);
+    // The press read nothing and left the image's kind and size alone.
+    QVERIFY(!opened);
+    QCOMPARE(log.matching(QStringLiteral("cFwUpdater::OpenFile -> an update is running")).size(),
+             1);
+    QCOMPARE(bench.updater.getHexFileType(), cFwUpdater::HexApplication);
+    QCOMPARE(bench.updater.getImageSize(), quint32(image.size()));
+
+    // Once it has ended, the button reads files again.
+    QVERIFY(bench.updater.OpenFile(files[second]));
+}
+
 void tst_FwUpdater::refusedKindsStartNothing_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -580,9 +691,8 @@ void tst_FwUpdater::refusedKindsStartNothing_data()
     damaged.removeLast();
     QTest::newRow("no end-of-file record") << damaged;
     QTest::newRow("application segment of no bytes")
-            << (QStringList() << dataRecords(0x08000000, pattern(0x100), 32)
-                              << linearBase(0x0801) << record(0, 0, QByteArray())
-                              << endOfFile());
+            << (QStringList() << dataRecords(0x08000000, pattern(0x100), 32) << linearBase(0x0801)
+                              << record(0, 0, QByteArray()) << endOfFile());
 }
 
 void tst_FwUpdater::refusedKindsStartNothing()

@@ -119,9 +119,46 @@ void tst_IntelHex::readsRecords_data()
             << (QStringList() << record(0, 0x1010, d16) << endOfFile())
             << Segments {{0x1010, padded(d16)}};
 
-    QTest::newRow("a step backwards leaves the earlier segment unfilled")
+    // Records may come in any order; every byte lands at its own address.
+    QTest::newRow("a step back to a lower page: segments in address order")
             << (QStringList() << record(0, 0x1000, d16) << record(0, 0x0800, e16) << endOfFile())
-            << Segments {{0x1000, d16}, {0x0800, padded(e16)}};
+            << Segments {{0x0800, padded(e16)}, {0x1000, padded(d16)}};
+
+    QTest::newRow("records backwards inside a page")
+            << (QStringList() << record(0, 0x1010, e16) << record(0, 0x1000, d16) << endOfFile())
+            << Segments {{0x1000, padded(d16 + e16)}};
+
+    const QByteArray half1 = pattern(64, 5);
+    const QByteArray half2 = pattern(64, 6);
+    QTest::newRow("the second half of a page before its first half")
+            << (QStringList() << dataRecords(0x08010040, half2) << dataRecords(0x08010000, half1)
+                              << endOfFile())
+            << Segments {{0x08010000, half1 + half2}};
+
+    const QByteArray page1 = pattern(128, 7);
+    const QByteArray page2 = pattern(128, 8);
+    const QByteArray page3 = pattern(128, 9);
+    QTest::newRow("pages out of order")
+            << (QStringList() << dataRecords(0x08010100, page3) << dataRecords(0x08010000, page1)
+                              << dataRecords(0x08010080, page2) << endOfFile())
+            << Segments {{0x08010000, page1 + page2 + page3}};
+
+    QStringList backwards;
+    for (int offset = d200.size() - 8; offset >= 0; offset -= 8)
+        backwards << record(0, quint16(0x2000 + offset), d200.mid(offset, 8));
+    QTest::newRow("every record backwards")
+            << (backwards << endOfFile()) << Segments {{0x2000, padded(d200)}};
+
+    QTest::newRow("a gap left by the first records and filled later")
+            << (QStringList() << record(0, 0x1000, d16) << record(0, 0x1030, e16)
+                              << record(0, 0x1010, pattern(32, 4)) << endOfFile())
+            << Segments {{0x1000, padded(d16 + pattern(32, 4) + e16)}};
+
+    QTest::newRow("data after a start address continues its page")
+            << (QStringList() << record(0, 0x1000, d16)
+                              << record(5, 0, QByteArray::fromHex("08010000"))
+                              << record(0, 0x1010, e16) << endOfFile())
+            << Segments {{0x1000, padded(d16 + e16)}};
 
     QTest::newRow("no data records")
             << (QStringList() << linearBase(0x0801) << endOfFile()) << Segments {{0, QByteArray()}};
@@ -200,6 +237,20 @@ void tst_IntelHex::refusesMalformedFiles_data()
     QTest::newRow("address record of one byte")
             << (QStringList() << record(4, 0, QByteArray("\x08", 1)) << good << endOfFile()) << 1
             << "2 bytes";
+    QTest::newRow("an address written twice")
+            << (QStringList() << good << record(0, 0x1008, pattern(16, 2)) << endOfFile()) << 2
+            << "address 0x1008 is written a second time, line 1 wrote it";
+    QTest::newRow("the same record twice")
+            << (QStringList() << good << linearBase(0) << good << endOfFile()) << 3
+            << "address 0x1000 is written a second time, line 1 wrote it";
+    QTest::newRow("a record that runs into a later one")
+            << (QStringList() << record(0, 0x1010, pattern(16, 2)) << record(0, 0x1000, pattern(17))
+                              << endOfFile())
+            << 2 << "address 0x1010 is written a second time, line 1 wrote it";
+    QTest::newRow("a record past the end of the address space")
+            << (QStringList() << linearBase(0xFFFF) << record(0, 0xFFF8, pattern(16))
+                              << endOfFile())
+            << 2 << "end of the address space";
     QTest::newRow("overlong line")
             << (QStringList() << good << QLatin1Char(':') + QString(2000, QLatin1Char('0'))
                               << endOfFile())
@@ -296,11 +347,12 @@ void tst_IntelHex::toolMadeFilesReadAsTheirBinary()
 
 void tst_IntelHex::nextPageWalksPagesAndSegments()
 {
-    // 300 bytes at 0x1000, then a step backwards: the first segment keeps its 300 bytes.
+    // 300 bytes from 0x1054 end on a page boundary; the next record is a page further on, so the
+    // first segment keeps its 300 bytes.
     const QByteArray first = pattern(300, 5);
     const QByteArray second = pattern(16, 6);
-    QStringList lines = dataRecords(0x1000, first);
-    lines << record(0, 0x0000, second) << endOfFile();
+    QStringList lines = dataRecords(0x1054, first);
+    lines << record(0, 0x2000, second) << endOfFile();
     cIntelHex hex;
     QVERIFY(hex.ReadHexFile(write(lines), 128));
     QCOMPARE(hex.getSegments().size(), 2);
@@ -314,19 +366,19 @@ void tst_IntelHex::nextPageWalksPagesAndSegments()
     const int expectedLengths[] = {128, 128, 44};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(hex.NextPage(&address, &data, false), expectedLengths[i]);
-        QCOMPARE(address, 0x1000u + quint32(128 * i));
+        QCOMPARE(address, 0x1054u + quint32(128 * i));
         QVERIFY(QByteArray(data, expectedLengths[i]) == first.mid(128 * i, expectedLengths[i]));
     }
     QCOMPARE(hex.NextPage(&address, &data, false), 0);
-    QCOMPARE(address, 0x1000u + 300u);
+    QCOMPARE(address, 0x1054u + 300u);
 
     // With nextSegment the walk goes on in the following segment, and ends behind it.
     QCOMPARE(hex.NextPage(&address, &data, true), 128);
-    QCOMPARE(address, 0x0000u);
+    QCOMPARE(address, 0x2000u);
     QVERIFY(QByteArray(data, 128) == padded(second));
     QCOMPARE(hex.getSelectedSegment(), 1);
     QCOMPARE(hex.NextPage(&address, &data, true), 0);
-    QCOMPARE(address, 0x0080u);
+    QCOMPARE(address, 0x2080u);
 }
 
 void tst_IntelHex::crcKnownValues()
