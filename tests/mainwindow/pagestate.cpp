@@ -22,7 +22,7 @@ int copyOf(int day)
     return day == 2 ? 5 : day == 6 ? 1 : -1;
 }
 
-QString timeSlotTable(int index, int change)
+QString timeSlotTable(const QMap<int, int> &changes)
 {
     QList<int> entries;
     for (int day = 0; day < 7; ++day) {
@@ -31,8 +31,8 @@ QString timeSlotTable(int index, int change)
     }
     for (int day = 0; day < 7; ++day)
         entries << copyOf(day);
-    if (index >= 0 && index < entries.size())
-        entries[index] = change;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        entries[it.key()] = it.value();
     QStringList texts;
     for (int entry : entries)
         texts << QString::number(entry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 class cSimDevice;
@@ -36,8 +37,8 @@ constexpr const char *Owner = "[ACME Events,Main Hall,J. Smith,Mr,Dam 1,1012 AB,
 int slotTime(int day, int slot);
 int slotReduction(int day, int slot);
 int copyOf(int day);
-// The table as the device holds it, with `change` applied to entry `index` when given.
-QString timeSlotTable(int index = -1, int change = 0);
+// The table as the device holds it, with the entries in `changes` (index, value) replaced.
+QString timeSlotTable(const QMap<int, int> &changes = {});
 
 // Writes all of the above into the device.
 bool apply(cSimDevice &device);

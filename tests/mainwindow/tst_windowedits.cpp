@@ -116,7 +116,7 @@ private slots:
                 << "display=*&external" << compact(QJsonDocument(external));
 
         QTest::newRow("time slots") << "spinBoxReduction_1" << int(Type) << "7"
-                                    << "timeslots=*&slots" << PageState::timeSlotTable(1, 7);
+                                    << "timeslots=*&slots" << PageState::timeSlotTable({{1, 7}});
 
         // Ticking the row after the last one adds a row.
         QJsonArray rows = parsed(PageState::BypassRows).array();
