@@ -9,7 +9,7 @@ namespace {
 // The menu pages that choose their content page themselves.
 constexpr int ConfigurationMenu = 0;
 constexpr int HistoryMenu = 4;
-// The content page shown when no other configuration page is chosen.
+// Content pages; the System page shows when no other configuration page is chosen.
 constexpr int SystemPage = 6;
 constexpr int EventPage = 1;
 constexpr int SamplePage = 4;
