@@ -230,4 +230,8 @@ private:
     std::array<cBypassCheckBox *, BypassRows> mBypassYearly {};
     std::array<cBypassDateEdit *, BypassRows> mBypassStartDate {};
     std::array<cBypassDateEdit *, BypassRows> mBypassEndDate {};
+    // The widgets of one bypass row: the enabled box, then name, start date, start time, end
+    // date, end time and yearly box (mainwindow_configuration.cpp).
+    static constexpr int BypassRowWidgets = 7;
+    std::array<QWidget *, BypassRowWidgets> bypassRow(int row) const;
 };

@@ -1,119 +1,253 @@
-// The handlers of the limiter, time-slot, bypass and display pages.
+// The handlers of the limiter, time-slot, bypass and display pages: the weekly time-slot table
+// and the bypass calendar mirrored into the widget arrays, the order of a day's slots, days that
+// copy another day, and fields that depend on another field of their page.
 #include "mainwindow.h"
 
+#include "ckmv7_settings.h"
+#include "stampcodec.h"
 #include "ui_mainwindow.h"
+
+#include <QDebug>
+
+namespace {
+
+constexpr int NoCopy = -1;
+constexpr int SecondsPerDay = 24 * 60 * 60;
+// Consecutive slots of a day start at least this far apart.
+constexpr int SlotGapSeconds = 60;
+// Leq time spans: up to 360 seconds or up to 60 minutes.
+constexpr int LeqSecondsLimit = 360;
+constexpr int LeqMinutesLimit = 60;
+
+// Positions in the time-slot table: start time and reduction of each slot, then the copy-from
+// day of each day.
+int tableTimeIndex(int day, int slot)
+{
+    return 2 * cKMV7_Settings::TimeSlotsPerDay * day + 2 * slot;
+}
+
+// A day, slot or row from the device or a widget that the arrays do not hold is not used.
+bool inRange(int value, int count, const char *method, const char *what)
+{
+    if (value >= 0 && value < count)
+        return true;
+    qDebug().noquote() << QStringLiteral("MainWindow::%1 -> %2 out of range, ignored: %3")
+                                  .arg(QLatin1String(method), QLatin1String(what))
+                                  .arg(value);
+    return false;
+}
+
+// `stamp` moved by `seconds`, as HHMMSS; false when the result is no time of the same day.
+bool shiftedStamp(int stamp, int seconds, int &shifted)
+{
+    const QTime time = StampCodec::timeFromStamp(stamp);
+    if (!time.isValid())
+        return false;
+    const int result = time.msecsSinceStartOfDay() / 1000 + seconds;
+    if (result < 0 || result >= SecondsPerDay)
+        return false;
+    shifted = StampCodec::stampFromTime(QTime::fromMSecsSinceStartOfDay(result * 1000));
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Limiter and display pages
 
 void MainWindow::on_comboBoxLimiterMode_currentIndexChanged(int index)
 {
-    Q_UNUSED(index)
+    if (index == 0)
+        ui->spinBoxLimiterInputThreshold->setEnabled(false);
+    else if (index == 1)
+        ui->spinBoxLimiterInputThreshold->setEnabled(true);
+    else
+        return;
+    // The two maximum-level switches follow what the device last reported; a changed check
+    // state reaches the model like a click.
+    const bool levelA = mDeviceSettings->mMaximumLevelAenabled;
+    const bool levelC = mDeviceSettings->mMaximumLevelCenabled;
+    ui->spinBoxLimiterMaxA->setEnabled(levelA);
+    ui->spinBoxLimiterMaxC->setEnabled(levelC);
+    ui->checkBoxLimiterMaxA->setEnabled(true);
+    ui->checkBoxLimiterMaxA->setCheckState(levelA ? Qt::Checked : Qt::Unchecked);
+    ui->checkBoxLimiterMaxC->setEnabled(true);
+    ui->checkBoxLimiterMaxC->setCheckState(levelC ? Qt::Checked : Qt::Unchecked);
 }
 
 void MainWindow::on_checkBoxLimiterMaxA_stateChanged(int arg1)
 {
-    Q_UNUSED(arg1)
+    ui->spinBoxLimiterMaxA->setEnabled(arg1 > 0);
 }
 
 void MainWindow::on_checkBoxLimiterMaxC_stateChanged(int arg1)
 {
-    Q_UNUSED(arg1)
-}
-
-void MainWindow::on_comboBoxExtDisplayType_currentIndexChanged(int index)
-{
-    Q_UNUSED(index)
+    ui->spinBoxLimiterMaxC->setEnabled(arg1 > 0);
 }
 
 void MainWindow::on_checkBoxSanctionTime_stateChanged(int arg1)
 {
-    Q_UNUSED(arg1)
+    ui->spinBoxLimiterTimeUntilSanction->setEnabled(arg1 > 0);
 }
 
 void MainWindow::on_checkBoxSanctionExpiryEnabled_stateChanged(int arg1)
 {
-    Q_UNUSED(arg1)
+    ui->dateEditSanctionExpiry->setEnabled(arg1 > 0);
+}
+
+void MainWindow::on_comboBoxExtDisplayType_currentIndexChanged(int index)
+{
+    // The first display model has only the large field and the bar.
+    ui->comboBoxExtDisplayLarge->setEnabled(index > 0);
+    ui->comboBoxExtDisplayBar->setEnabled(index > 0);
+    ui->comboBoxExtDisplayLeft->setEnabled(index > 1);
+    ui->comboBoxExtDisplayRight->setEnabled(index > 1);
 }
 
 void MainWindow::on_comboBoxLeqValueCalc_1_currentIndexChanged(int index)
 {
-    Q_UNUSED(index)
+    ui->spinBoxLeqValueCalc_1->setMaxLimit(index <= 0 ? LeqSecondsLimit : LeqMinutesLimit);
 }
 
 void MainWindow::on_comboBoxLeqValueCalc_2_currentIndexChanged(int index)
 {
-    Q_UNUSED(index)
+    ui->spinBoxLeqValueCalc_2->setMaxLimit(index <= 0 ? LeqSecondsLimit : LeqMinutesLimit);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Time-slot page
 
 void MainWindow::TimeSlotReductionChanged(int value, int day, int timeslot)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(day)
-    Q_UNUSED(timeslot)
+    if (inRange(day, Days, "TimeSlotReductionChanged", "day")
+        && inRange(timeslot, SlotsPerDay, "TimeSlotReductionChanged", "slot"))
+        mTimeSlotReduction[SlotsPerDay * day + timeslot]->setReduction(value);
 }
 
 void MainWindow::TimeSlotTimeStampChanged(int value, int day, int timeslot)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(day)
-    Q_UNUSED(timeslot)
+    if (inRange(day, Days, "TimeSlotTimeStampChanged", "day")
+        && inRange(timeslot, SlotsPerDay, "TimeSlotTimeStampChanged", "slot"))
+        mTimeSlotTime[SlotsPerDay * day + timeslot]->setTimeStamp(value);
 }
 
 void MainWindow::TimeSlotTimeCheckLimits(int value, int day, int timeslot)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(day)
-    Q_UNUSED(timeslot)
+    if (!inRange(day, Days, "TimeSlotTimeCheckLimits", "day"))
+        return;
+    TimeSlotTimeEdit *const *dayEdits = &mTimeSlotTime[SlotsPerDay * day];
+    // A limit past midnight is no clock time: the neighbour keeps the limit it has.
+    int limit = 0;
+    if ((timeslot == 1 || timeslot == 2) && shiftedStamp(value, -SlotGapSeconds, limit))
+        dayEdits[timeslot - 1]->setMaxTimeStamp(limit);
+    if ((timeslot == 0 || timeslot == 1) && shiftedStamp(value, SlotGapSeconds, limit))
+        dayEdits[timeslot + 1]->setMinTimeStamp(limit);
 }
 
 void MainWindow::TimeSlotCopyChanged(int value, int day)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(day)
+    if (!inRange(day, Days, "TimeSlotCopyChanged", "day"))
+        return;
+    if (value != NoCopy && !inRange(value, Days, "TimeSlotCopyChanged", "copy-from day"))
+        return;
+    mTimeSlotCopy[day]->setCopyIndex(value);
 }
 
 void MainWindow::TimeSlotCloneStateChange(int day, int copyindex)
 {
-    Q_UNUSED(day)
-    Q_UNUSED(copyindex)
+    if (!inRange(day, Days, "TimeSlotCloneStateChange", "day"))
+        return;
+    if (copyindex != NoCopy
+        && !inRange(copyindex, Days, "TimeSlotCloneStateChange", "copy-from day"))
+        return;
+    // Read from the model's table, which a device reply fills completely before it tells the
+    // page: the widgets of a later day still hold the previous values at this point.
+    const QVariantList &table = mDeviceSettings->timeSlots();
+    if (table.size() < cKMV7_Settings::TimeSlotTableLength) {
+        qDebug().noquote() << QStringLiteral("MainWindow::TimeSlotCloneStateChange -> the "
+                                             "time-slot table holds %1 entries, day %2 not shown")
+                                      .arg(table.size())
+                                      .arg(day);
+        return;
+    }
+    const bool cloned = copyindex != NoCopy;
+    for (int slot = 0; slot < SlotsPerDay; ++slot) {
+        TimeSlotSpinBox *reduction = mTimeSlotReduction[SlotsPerDay * day + slot];
+        TimeSlotTimeEdit *time = mTimeSlotTime[SlotsPerDay * day + slot];
+        reduction->mCloneState = cloned;
+        time->mCloneState = cloned;
+        reduction->setEnabled(!cloned);
+        time->setEnabled(!cloned);
+        if (cloned) {
+            reduction->mCloneValue = table.at(tableTimeIndex(copyindex, slot) + 1).toInt();
+            time->mCloneValue = table.at(tableTimeIndex(copyindex, slot)).toInt();
+        }
+        // The day's own values stay stored; a copying day shows its clone values instead. Each
+        // time edit announces what it shows, which renews the neighbour limits.
+        reduction->setReduction(table.at(tableTimeIndex(day, slot) + 1).toInt());
+        time->setTimeStamp(table.at(tableTimeIndex(day, slot)).toInt());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bypass calendar
+
+std::array<QWidget *, MainWindow::BypassRowWidgets> MainWindow::bypassRow(int row) const
+{
+    return {mBypassEnabled[row], mBypassName[row],    mBypassStartDate[row], mBypassStartTime[row],
+            mBypassEndDate[row], mBypassEndTime[row], mBypassYearly[row]};
 }
 
 void MainWindow::TimeBypassStartTimeChanged(int value, int index)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    if (inRange(index, BypassRows, "TimeBypassStartTimeChanged", "bypass row"))
+        mBypassStartTime[index]->setTimeStamp(value);
 }
 
 void MainWindow::TimeBypassEndTimeChanged(int value, int index)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    if (inRange(index, BypassRows, "TimeBypassEndTimeChanged", "bypass row"))
+        mBypassEndTime[index]->setTimeStamp(value);
 }
 
 void MainWindow::TimeBypassNameChanged(QString value, int index)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    if (inRange(index, BypassRows, "TimeBypassNameChanged", "bypass row"))
+        mBypassName[index]->setText(value);
 }
 
 void MainWindow::TimeBypassEnabledChanged(Qt::CheckState value, int index)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    if (!inRange(index, BypassRows, "TimeBypassEnabledChanged", "bypass row"))
+        return;
+    // Setting the state echoes to the model's setter, which then finds nothing changed.
+    cBypassCheckBox *enabled = mBypassEnabled[index];
+    enabled->setEnabled(true);
+    enabled->setCheckState(value);
+    const bool usable = enabled->isChecked();
+    for (QWidget *widget : bypassRow(index)) {
+        if (widget != enabled)
+            widget->setEnabled(usable);
+    }
+    // The user may add exactly one row after the last one the device reported.
+    if (index + 1 < BypassRows)
+        mBypassEnabled[index + 1]->setEnabled(true);
 }
 
 void MainWindow::TimeBypassYearlyChanged(Qt::CheckState value, int index)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    if (inRange(index, BypassRows, "TimeBypassYearlyChanged", "bypass row"))
+        mBypassYearly[index]->setCheckState(value);
 }
 
 void MainWindow::TimeBypassDateStartChanged(int value, int index)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    if (inRange(index, BypassRows, "TimeBypassDateStartChanged", "bypass row"))
+        mBypassStartDate[index]->setDateStamp(value);
 }
 
 void MainWindow::TimeBypassDateEndChanged(int value, int index)
 {
-    Q_UNUSED(value)
-    Q_UNUSED(index)
+    if (inRange(index, BypassRows, "TimeBypassDateEndChanged", "bypass row"))
+        mBypassEndDate[index]->setDateStamp(value);
 }

@@ -106,6 +106,12 @@ QStringList WindowFixture::windowMessages() const
     return mTransmitSpy ? textsOf(*mTransmitSpy) : QStringList();
 }
 
+void WindowFixture::report(const QString &item)
+{
+    for (const QString &line : device.handleMessage(item + QStringLiteral("=?")))
+        emit mWindow->TestMsg(line);
+}
+
 void WindowFixture::expectReadOut()
 {
     mSystemRepliesSeen = mSystemReplies;

@@ -53,6 +53,9 @@ public:
     // expectReadOut(), over whichever link, and the window has shown that answer.
     bool waitForReadOut(int timeoutMs = 10000);
     void expectReadOut();
+    // The device's answer to a query of `item` ("timeslots=*&slots"), handed to the window's
+    // settings model as if it had just arrived.
+    void report(const QString &item);
     // The messages the device received, framed as the device frames them (without "\n").
     QStringList deviceMessages() const { return mDeviceMessages; }
     void clearDeviceMessages() { mDeviceMessages.clear(); }
