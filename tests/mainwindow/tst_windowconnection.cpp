@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QUdpSocket>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QtTest>
@@ -156,6 +157,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateTcpBootloader, 5000);
         QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Bootloader]"));
         QCOMPARE(fixture.controlsMismatches(StateTcpBootloader, false), QStringList());
+        QTRY_COMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentIndex(), 6);
 
         // Another event of the only link keeps the bootloader's state and controls.
         QVERIFY(QMetaObject::invokeMethod(&window, "ConnectionChange"));

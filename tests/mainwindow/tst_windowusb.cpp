@@ -7,11 +7,15 @@
 #include "windowfixture.h"
 
 #include <QLabel>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
 
 const QString PollLine = QLatin1String(DeviceProtocol::PollLine);
+constexpr int LivePage = 0;
+constexpr int SystemPage = 6;
+constexpr int ConfigurationMenu = 0;
 
 QStringList withoutPolls(QStringList lines)
 {
@@ -92,6 +96,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateUsbBootloader, 8000);
         QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [USB - Bootloader]"));
         QCOMPARE(fixture.controlsMismatches(StateUsbBootloader, false), QStringList());
+        // Where the bootloader's business is done.
+        QTRY_COMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentIndex(),
+                     SystemPage);
         // A new connection: asked which firmware runs (a poll of the application may have been
         // on its way), and the bootloader is never polled.
         QTRY_COMPARE(withoutPolls(fixture.deviceMessages()), QStringList("ver"));
@@ -152,6 +159,19 @@ private slots:
         QCOMPARE(label(fixture), QStringLiteral("KMV-7 disconnected"));
         // Every link down: searching resumes, one search after another.
         QTRY_VERIFY_WITH_TIMEOUT(searches(log) >= 2, 5000);
+    }
+
+    void noDeviceOpensTheSystemPage()
+    {
+        WindowFixture fixture;
+        fixture.build();
+        auto *controls = fixture.widget<QStackedWidget>("stackedWidgetControls");
+        auto *menus = fixture.widget<QStackedWidget>("stackedWidgetMenu");
+        QCOMPARE(controls->currentIndex(), LivePage);
+        // The USB links give up after three empty scans a second apart: nothing is connected,
+        // so the user is shown where to connect.
+        QTRY_COMPARE_WITH_TIMEOUT(controls->currentIndex(), SystemPage, 8000);
+        QCOMPARE(menus->currentIndex(), ConfigurationMenu);
     }
 
     void hidapiEndsOnceAtExit()
