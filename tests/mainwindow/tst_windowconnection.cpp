@@ -4,17 +4,21 @@
 // device that closes the socket is found again; a device in its bootloader keeps its state.
 #include "deviceprotocol.h"
 #include "logcapture.h"
+#include "pageactions.h"
 #include "windowfixture.h"
 
 #include "udpbroadcast.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QUdpSocket>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QUdpSocket>
 #include <QtTest>
 
 namespace {
@@ -198,6 +202,40 @@ private slots:
         QStringList received = fixture.deviceMessages();
         received.removeAll(PollLine.trimmed());
         QCOMPARE(received, withoutLineFeeds(QStringList("ver\n") + WindowFixture::ReadOutLines));
+    }
+
+    void refusedWriteBackIsShown()
+    {
+        // More bypass rows than the page shows: the device keeps them all, and the whole list
+        // is written back, longer than a link may send.
+        WindowFixture fixture;
+        QJsonArray rows;
+        for (int row = 0; row < 12; ++row)
+            rows.append(QJsonObject {{"ed", 20251231},
+                                     {"en", 1},
+                                     {"et", 235900},
+                                     {"name", QStringLiteral("Bypass period %1").arg(row)},
+                                     {"sd", 20250101},
+                                     {"st", 0},
+                                     {"ye", 0}});
+        const QString stored =
+                QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+        QVERIFY(fixture.device.setStoredValue(QStringLiteral("timeslots=*&_bypass"), stored));
+        connectOverTcp(fixture);
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("lineEditBypassName_1"),
+                                           QStringLiteral("Renamed")));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 5000);
+        const PromptRequest warning = fixture.prompts.first();
+        QCOMPARE(warning.kind, PromptRequest::Warning);
+        QCOMPARE(warning.text,
+                 QStringLiteral("The changes to the bypass rows were not sent to the device."));
+        QCOMPARE(warning.informativeText,
+                 QStringLiteral("The settings are too long to be sent to the device."));
+        QCOMPARE(fixture.device.storedValue(QStringLiteral("timeslots=*&_bypass")), stored);
     }
 
     void exitWhileConnected()
