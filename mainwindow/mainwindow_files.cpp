@@ -17,9 +17,14 @@ namespace {
 // The folder of the last file chosen, kept in "KMV7.ini".
 const QString LastFolderKey = QStringLiteral("last_folder");
 
-QString settingsFileFilter()
+FileDialogRequest settingsFileRequest(FileDialogRequest::Mode mode, const QString &caption)
 {
-    return MainWindow::tr("Settings file") + QStringLiteral(" (*.w57)");
+    FileDialogRequest request;
+    request.mode = mode;
+    request.caption = caption;
+    request.filter = MainWindow::tr("Settings file") + QStringLiteral(" (*.w57)");
+    request.defaultSuffix = QLatin1String(cSettingsFile::Suffix);
+    return request;
 }
 
 } // namespace
@@ -58,12 +63,8 @@ void MainWindow::showWarning(const QString &title, const QString &text, const QS
 
 void MainWindow::on_pushButtonSaveSettings_clicked()
 {
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Save;
-    request.caption = tr("Save settings file");
-    request.filter = settingsFileFilter();
-    request.defaultSuffix = QLatin1String(cSettingsFile::Suffix);
-    const QString fileName = chooseFile(request);
+    const QString fileName =
+            chooseFile(settingsFileRequest(FileDialogRequest::Save, tr("Save settings file")));
     if (fileName.isEmpty()) {
         qDebug() << "on_pushButtonSaveSettings_clicked-> no file selected";
         return;
@@ -102,12 +103,8 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
 
 void MainWindow::on_pushButtonLoadSettings_clicked()
 {
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Open;
-    request.caption = tr("Open settings file");
-    request.filter = settingsFileFilter();
-    request.defaultSuffix = QLatin1String(cSettingsFile::Suffix);
-    const QString fileName = chooseFile(request);
+    const QString fileName =
+            chooseFile(settingsFileRequest(FileDialogRequest::Open, tr("Open settings file")));
     if (fileName.isEmpty()) {
         qDebug() << "on_pushButtonLoadSettings_clicked-> no file selected";
         return;
