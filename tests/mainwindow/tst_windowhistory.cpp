@@ -66,11 +66,7 @@ class tst_WindowHistory : public QObject
 
     static QTableWidget *eventTable(WindowFixture &fixture)
     {
-        auto *table = fixture.widget<QTableWidget>("tableWidgetEventsLogging");
-        // The widget set-up gives the table its two columns; this branch's window may not.
-        if (table->columnCount() == 0)
-            table->setColumnCount(2);
-        return table;
+        return fixture.widget<QTableWidget>("tableWidgetEventsLogging");
     }
 
 private slots:

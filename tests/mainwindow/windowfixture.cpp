@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
+#include <QTableWidget>
 #include <QtTest>
 
 const QStringList WindowFixture::ReadOutLines = {
@@ -90,6 +91,11 @@ MainWindow &WindowFixture::build(const QStringList &arguments)
             paint(previewPrinter);
     };
     mWindow = std::make_unique<MainWindow>(setup);
+    // The window's widget set-up gives the event table its two columns; until that set-up is
+    // merged the table has none and would drop (and leak) every event row.
+    if (auto *events = widget<QTableWidget>("tableWidgetEventsLogging");
+        events && events->columnCount() == 0)
+        events->setColumnCount(2);
     mTransmitSpy = std::make_unique<QSignalSpy>(mWindow.get(), &MainWindow::TransmitMsg);
     mSystemRepliesSeen = mSystemReplies;
     return *mWindow;
