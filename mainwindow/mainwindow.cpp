@@ -55,9 +55,14 @@ MainWindowSetup MainWindowSetup::fromApplication()
 {
     MainWindowSetup setup;
     setup.arguments = QCoreApplication::arguments();
-    setup.iniFileName = QCoreApplication::applicationDirPath() + QStringLiteral("/KMV7.ini");
+    setup.iniFileName = defaultIniFileName();
     setup.prompts = WindowPrompts::dialogs();
     return setup;
+}
+
+QString MainWindowSetup::defaultIniFileName()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/KMV7.ini");
 }
 
 MainWindow::MainWindow(QWidget *parent)
@@ -121,7 +126,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     connectUsbLink(mUsbBootloader);
     mUsbBootloader->setPollUsbEnabled(true);
 
-    wire(this, SIGNAL(RestoreSetting(QString)), mDeviceSettings, SLOT(ProcessReceivedMsg(QString)));
+    wire(this, SIGNAL(RestoreSetting(QString)), mDeviceSettings, SLOT(ProcessRestoredMsg(QString)));
 
     mFwUpdater = new cFwUpdater;
     connectFirmwareUpdater();

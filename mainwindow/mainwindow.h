@@ -52,6 +52,7 @@ struct MainWindowSetup
 
     // The application's arguments, "KMV7.ini" in the program's directory and the real dialogs.
     static MainWindowSetup fromApplication();
+    static QString defaultIniFileName();
 };
 
 // The one top-level window and the controller of the program. The constructor builds the form
@@ -187,6 +188,15 @@ private:
     void openSystemPage();
     // Lets the links send what is queued, for at most CloseFlushLimitMs.
     void flushBeforeClosing();
+
+    // mainwindow_system.cpp, mainwindow_files.cpp, mainwindow_history.cpp
+    void setServiceGroupsVisible(bool visible);
+    void showWarning(const QString &title, const QString &text, const QString &detail);
+    // A file chosen through the prompt hook, starting in the folder last used (at first the
+    // user's home); a name to save gets the request's suffix when it has none. Empty: cancelled.
+    QString chooseFile(FileDialogRequest request);
+    // Every history request of the sample page goes out here.
+    void sendGraphRequest(const QString &request);
 
     Ui::MainWindow *ui = nullptr;
     MainWindowSetup mSetup;

@@ -121,6 +121,9 @@ void MainWindow::InitGui()
                         .arg(QLatin1String(graphSwitch.colour)));
     for (const auto &graphSwitch : graphSwitches)
         graphSwitch.box->setText(graphSwitch.caption);
+    // A day's first history request that the graph held back goes out like the others.
+    connect(f.customPlot, &QSoundPressureGraph::HeldRequestReady, this,
+            &MainWindow::TransmitMsg);
 
     f.dateEditEventDate->setDate(QDate::currentDate());
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -16,6 +17,17 @@ bool showMessageBox(const PromptRequest &request)
     switch (request.kind) {
     case PromptRequest::Question:
         box.setIcon(QMessageBox::Question);
+        if (request.buttons == PromptRequest::OkCancel) {
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            // Neither button is pressed by Enter alone.
+            for (QAbstractButton *button : box.buttons()) {
+                if (auto *push = qobject_cast<QPushButton *>(button)) {
+                    push->setAutoDefault(false);
+                    push->setDefault(false);
+                }
+            }
+            return box.exec() == QMessageBox::Ok;
+        }
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;

@@ -230,12 +230,23 @@ void cKMV7_Settings::ProcessReceivedMsg(QString msg)
         } else if (group == QLatin1String("events")) {
             if (key == QLatin1String("*&dates"))
                 UpdateEventsDates(payload);
-            if (key.contains(QLatin1String("&events")))
+            if (key.contains(QLatin1String("&events"))) {
+                mEventsDay = key.section(QLatin1Char('&'), 0, 0).toInt();
                 UpdateEvents(payload);
+                mEventsDay = 0;
+            }
             if (key == QLatin1String("*&status"))
                 UpdateEventStatus(payload);
         }
     }
+}
+
+void cKMV7_Settings::ProcessRestoredMsg(QString msg)
+{
+    const bool wasRestoring = mRestoring;
+    mRestoring = true;
+    ProcessReceivedMsg(std::move(msg));
+    mRestoring = wasRestoring;
 }
 
 void cKMV7_Settings::handleConsoleLine(const QString &part)

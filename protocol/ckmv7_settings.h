@@ -69,6 +69,10 @@ public:
     // The working copy of the system device group; the service page writes into it.
     QVariantMap &systemDevice() { return mSystem.working; }
 
+    // The day (yyyymmdd) of the event reply whose rows EventsData is emitting; 0 when the reply
+    // names no day.
+    int eventsDay() const { return mEventsDay; }
+
     // Questions and notices for the user go through this hook. Without one, notices are taken as
     // read and questions as declined, and a warning is logged.
     void setPromptHook(PromptHook hook);
@@ -228,6 +232,9 @@ signals:
 private slots:
     // dispatch and write-back
     void ProcessReceivedMsg(QString msg);
+    // A line of a settings file: dispatched like a reply, but it answers no request of this
+    // program, so it neither sets the device clock nor reboots the device.
+    void ProcessRestoredMsg(QString msg);
     void ProcessTimerExpired();
     void SaveTimerExpired();
 
@@ -356,6 +363,8 @@ private:
     QTimer *mSaveTimer = nullptr;
     PromptHook mPromptHook;
     QString mCachedItems[CachedItemCount];
+    bool mRestoring = false;
+    int mEventsDay = 0;
 
     // ---- limiter and live status ----
 public:

@@ -78,7 +78,7 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
     // The device keeps UTC in "gm_time"; a missing value reads 0 and so sets the clock.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 deviceTime = mTimeZone.working.value(QStringLiteral("gm_time")).toLongLong();
-    if (deviceTime > now + ClockTolerance || deviceTime < now - ClockTolerance)
+    if (!mRestoring && (deviceTime > now + ClockTolerance || deviceTime < now - ClockTolerance))
         sendConsoleCommand(QStringLiteral("stime %1\n").arg(now));
 
     emit HasDstChanged(mTimeZone.working.value(QStringLiteral("has_dst")).toInt() > 0);
@@ -110,9 +110,11 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
 {
     payload.remove(QLatin1Char('\n'));
 
-    // The device's answer to SendNewUsrSetup: it reboots into the new settings on request.
-    if (payload.contains(QLatin1String("Settings changed")) && mNetworkModified) {
-        sendConsoleCommand(QStringLiteral("reboot\n"));
+    // The device's answer to SendNewUsrSetup: it reboots into the new settings on request. A
+    // settings file answers no request.
+    if (payload.contains(QLatin1String("Settings changed")) && (mNetworkModified || mRestoring)) {
+        if (!mRestoring)
+            sendConsoleCommand(QStringLiteral("reboot\n"));
         return;
     }
 

@@ -9,8 +9,11 @@
 struct PromptRequest
 {
     enum Kind { Information, Question, Warning, Critical };
+    // The buttons of a question; Ok and Cancel come without a default button.
+    enum Buttons { YesNo, OkCancel };
 
     Kind kind = Information;
+    Buttons buttons = YesNo;
     QString title;
     QString text;
     QString informativeText;

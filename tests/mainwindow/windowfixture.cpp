@@ -95,6 +95,21 @@ MainWindow &WindowFixture::build(const QStringList &arguments)
     return *mWindow;
 }
 
+bool WindowFixture::connectOverTcp(const QStringList &arguments)
+{
+    if (!startModule())
+        return false;
+    build(arguments);
+    return waitForReadOut() && mWindow->connectionState() == StateTcpApplication;
+}
+
+QStringList WindowFixture::deviceCommands() const
+{
+    QStringList commands = mDeviceMessages;
+    commands.removeAll(QString::fromLatin1(DeviceProtocol::PollLine).trimmed());
+    return commands;
+}
+
 void WindowFixture::destroy()
 {
     mTransmitSpy.reset();

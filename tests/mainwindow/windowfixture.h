@@ -44,6 +44,8 @@ public:
     // temporary folder of the fixture (iniFileName()), which a test may write first.
     MainWindow &build(const QStringList &arguments = {});
     void destroy();
+    // startModule(), build(arguments) and the read-out answered over TCP.
+    bool connectOverTcp(const QStringList &arguments = {});
     MainWindow &window() { return *mWindow; }
     bool hasWindow() const { return mWindow != nullptr; }
     QString iniFileName() const;
@@ -59,6 +61,8 @@ public:
     // The messages the device received, framed as the device frames them (without "\n").
     QStringList deviceMessages() const { return mDeviceMessages; }
     void clearDeviceMessages() { mDeviceMessages.clear(); }
+    // The device messages other than the poll.
+    QStringList deviceCommands() const;
     // The exact texts the window emitted with TransmitMsg (a spy made by build()).
     QStringList windowMessages() const;
 

@@ -1,0 +1,220 @@
+// The service access check: the code lives in "KMV7.ini" as a salted PBKDF2 hash that
+// KMV7 --set-service-code writes; a right code shows the three service groups, a wrong, empty or
+// unset one hides them unless the program runs with "-cal", and no typed code reaches the log.
+#include "cservicecode.h"
+#include "logcapture.h"
+#include "windowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+const QString Code = QStringLiteral("Kmv7-Service!");
+const QString ServiceKey = QLatin1String(cServiceCode::SettingKey);
+const char *const ServiceGroups[] = {"groupBoxSerialNumber", "groupBoxMicSensitivity",
+                                     "groupBoxClearNvm"};
+
+} // namespace
+
+class tst_WindowService : public QObject
+{
+    Q_OBJECT
+
+    QString mHash; // of Code, made once: every hash takes a while
+
+    // Shown or hidden alike, as the three groups must be; the window itself is not shown.
+    static QString groupsShown(WindowFixture &fixture)
+    {
+        QStringList shown;
+        for (const char *name : ServiceGroups)
+            shown << QString::number(!fixture.widget<QWidget>(name)->isHidden());
+        return shown.join(QLatin1Char(' '));
+    }
+
+    static void press(WindowFixture &fixture, const QString &typed)
+    {
+        auto *field = fixture.widget<QLineEdit>("lineEditService");
+        if (!typed.isEmpty()) {
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        fixture.widget<QPushButton>("pushButtonServicePassword")->click();
+        QCOMPARE(field->text(), QString());
+    }
+
+    // Runs a copy of the program from `folder`, so that its "KMV7.ini" is the one there.
+    static int setServiceCode(const QString &folder, const QByteArray &input, QString &output)
+    {
+        const QString program = QDir(folder).filePath(QStringLiteral("KMV7"));
+        if (!QFile::exists(program) && !QFile::copy(QStringLiteral(KMV7_PROGRAM), program))
+            return -100;
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, {QStringLiteral("--set-service-code")});
+        if (!process.waitForStarted(30000))
+            return -101;
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(120000))
+            return -102;
+        output = QString::fromLocal8Bit(process.readAll());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -103;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        mHash = cServiceCode::hash(Code);
+    }
+
+    void storedForm()
+    {
+        const QStringList parts = mHash.split(QLatin1Char('$'));
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts.at(0), QStringLiteral("pbkdf2-sha256"));
+        QVERIFY(parts.at(1).toInt() >= 100000);
+        QCOMPARE(QByteArray::fromBase64(parts.at(2).toLatin1()).size(), 16);
+        QCOMPARE(QByteArray::fromBase64(parts.at(3).toLatin1()).size(), 32);
+        QVERIFY(!mHash.contains(Code));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QString>("setting"); // "hash": the hash of Code; "none": no setting
+        QTest::addColumn<bool>("calMode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("afterSecondPress"); // a second press with nothing typed
+        QTest::addColumn<int>("notices");
+
+        QTest::newRow("right code") << "hash" << false << Code << "1 1 1"
+                                    << "0 0 0" << 0;
+        QTest::newRow("other case") << "hash" << false << Code.toLower() << "0 0 0"
+                                    << "0 0 0" << 0;
+        QTest::newRow("longer") << "hash" << false << Code + "x"
+                                << "0 0 0"
+                                << "0 0 0" << 0;
+        QTest::newRow("nothing typed") << "hash" << false << QString() << "0 0 0"
+                                       << "0 0 0" << 0;
+        QTest::newRow("no setting") << "none" << false << Code << "0 0 0"
+                                    << "0 0 0" << 1;
+        QTest::newRow("empty setting") << "" << false << Code << "0 0 0"
+                                       << "0 0 0" << 1;
+        // Too few rounds, as a hand-edited file might hold.
+        QTest::newRow("weak setting")
+                << "pbkdf2-sha256$1$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=" << false
+                << Code << "0 0 0"
+                << "0 0 0" << 0;
+        QTest::newRow("plain code as setting") << Code << false << Code << "0 0 0"
+                                               << "0 0 0" << 0;
+        QTest::newRow("-cal, wrong code") << "hash" << true << "wrong"
+                                          << "1 1 1"
+                                          << "1 1 1" << 0;
+        QTest::newRow("-cal, right code") << "hash" << true << Code << "1 1 1"
+                                          << "1 1 1" << 0;
+    }
+
+    void check()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, calMode);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, afterSecondPress);
+        QFETCH(int, notices);
+
+        WindowFixture fixture;
+        if (setting != QLatin1String("none")) {
+            QSettings ini(fixture.iniFileName(), QSettings::IniFormat);
+            ini.setValue(ServiceKey, setting == QLatin1String("hash") ? mHash : setting);
+        }
+        LogCapture log;
+        QVERIFY(fixture.connectOverTcp(calMode ? QStringList("-cal") : QStringList()));
+        QCOMPARE(groupsShown(fixture), calMode ? QStringLiteral("1 1 1") : QStringLiteral("0 0 0"));
+
+        press(fixture, typed);
+        QCOMPARE(groupsShown(fixture), shown);
+        QCOMPARE(fixture.prompts.size(), notices);
+        if (notices) {
+            QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
+            QVERIFY(fixture.prompts.first().informativeText.contains(
+                    QLatin1String("KMV7 --set-service-code")));
+        }
+        press(fixture, QString());
+        QCOMPARE(groupsShown(fixture), afterSecondPress);
+
+        if (!typed.isEmpty())
+            QCOMPARE(log.matching(typed), QStringList());
+        QCOMPARE(log.matching(Code), QStringList());
+    }
+
+    void setServiceCode_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("unlocksWith"); // empty: nothing stored
+
+        QTest::newRow("twice the same")
+                << QByteArray("s3rv ice\ns3rv ice\n") << 0 << "the service code is set in"
+                << "s3rv ice";
+        QTest::newRow("different") << QByteArray("c0de-1\nc0de-2\n") << 2
+                                   << "the two service codes differ" << QString();
+        QTest::newRow("empty") << QByteArray("\n\n") << 2 << "must not be empty" << QString();
+        QTest::newRow("once only")
+                << QByteArray("c0de-1\n") << 2 << "must be given twice" << QString();
+        QTest::newRow("no input") << QByteArray() << 2 << "must be given twice" << QString();
+    }
+
+    void setServiceCode()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QFETCH(QString, unlocksWith);
+
+        WindowFixture fixture;
+        QString output;
+        QCOMPARE(setServiceCode(fixture.folder(), input, output), exitCode);
+        QVERIFY2(output.contains(said), qPrintable(output));
+        // Never echoed or printed.
+        for (const QByteArray &line : input.split('\n')) {
+            if (!line.isEmpty())
+                QVERIFY2(!output.contains(QString::fromUtf8(line)), qPrintable(output));
+        }
+
+        const QString stored =
+                QSettings(fixture.iniFileName(), QSettings::IniFormat).value(ServiceKey).toString();
+        if (unlocksWith.isEmpty()) {
+            QCOMPARE(stored, QString());
+            return;
+        }
+        QVERIFY(stored.startsWith(QLatin1String("pbkdf2-sha256$")));
+        // The window built on that file takes the code.
+        QVERIFY(fixture.connectOverTcp());
+        press(fixture, unlocksWith);
+        QCOMPARE(groupsShown(fixture), QStringLiteral("1 1 1"));
+    }
+
+    void setServiceCodeIntoUnwritableFile()
+    {
+        WindowFixture fixture;
+        // Also for root: a folder stands where the file should be.
+        QVERIFY(QDir().mkpath(fixture.iniFileName()));
+        QString output;
+        QCOMPARE(setServiceCode(fixture.folder(), "abc\nabc\n", output), 1);
+        QVERIFY2(output.contains(QLatin1String("the service code was not set"))
+                         && output.contains(fixture.iniFileName()),
+                 qPrintable(output));
+    }
+};
+
+QTEST_MAIN(tst_WindowService)
+#include "tst_windowservice.moc"

@@ -1,0 +1,384 @@
+// Settings files through the System page's Backup and Restore buttons, against the simulated
+// device: the eleven lines byte for byte, a save and load that sends nothing and shows the same
+// values, a hostile file that changes and sends nothing while its settings lines still load, the
+// encodings, the file dialogs, and failures told to the user.
+#include "logcapture.h"
+#include "windowfixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QStringList SavedItems = {
+        "limiter=*&settings=", "display=*&settings=",  "",
+        "timeslots=*&slots=",  "timeslots=*&_bypass=", "admin=*&owner=",
+        "cfg=*&timezone=",     "display=*&all=",       "display=*&external=",
+        "system=*&device=",    "usr=*&setup="};
+const QString MicGainLine = QStringLiteral("limiter=*&micgain=-6");
+
+QString ownerLine(const QString &company)
+{
+    return QStringLiteral("admin=*&owner=[%1,Hall,Anna,Ms,Main 1,1234,Town,NL,0123,w.example,"
+                          "a@example.com]")
+            .arg(company);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_WindowSettingsFiles : public QObject
+{
+    Q_OBJECT
+
+    // What every page shows, by object name; the device clock's fields move on their own.
+    static QMap<QString, QString> pageValues(WindowFixture &fixture)
+    {
+        QMap<QString, QString> values;
+        const QList<QWidget *> widgets = fixture.window().findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            const QString name = widget->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))
+                || name == QLatin1String("lineEditTimeValue")
+                || name == QLatin1String("lineEditDateValue"))
+                continue;
+            if (auto *edit = qobject_cast<QLineEdit *>(widget))
+                values.insert(name, edit->text());
+            else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+                values.insert(name, spin->text());
+            else if (auto *combo = qobject_cast<QComboBox *>(widget))
+                values.insert(name, QString::number(combo->currentIndex()));
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                     button && button->isCheckable())
+                values.insert(name, QString::number(button->isChecked()));
+        }
+        return values;
+    }
+
+    static QStringList differences(const QMap<QString, QString> &a, const QMap<QString, QString> &b)
+    {
+        QStringList names;
+        for (auto it = a.cbegin(); it != a.cend(); ++it) {
+            if (b.value(it.key()) != it.value())
+                names << it.key() + QLatin1String(": ") + it.value() + QLatin1String(" -> ")
+                                + b.value(it.key());
+        }
+        return names;
+    }
+
+    static void click(WindowFixture &fixture, const char *name)
+    {
+        fixture.widget<QPushButton>(name)->click();
+    }
+
+    // Nothing but polls reaches the device for 3 s: longer than the write-back's 2 s.
+    static QStringList commandsWithin3s(WindowFixture &fixture)
+    {
+        QTest::qWait(3000);
+        return fixture.deviceCommands();
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void save_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("after a read-out") << true;
+        // Only the constant line holds anything.
+        QTest::newRow("before any answer") << false;
+    }
+
+    void save()
+    {
+        QFETCH(bool, connected);
+
+        WindowFixture fixture;
+        // The device's last answer of each kind, as it sent it.
+        QMap<QString, QString> answered;
+        connect(&fixture.device, &cSimDevice::lineSent, this,
+                [&answered](cSimDevice::Channel, const QString &line) {
+                    for (const QString &item : SavedItems) {
+                        if (!item.isEmpty() && line.startsWith(item))
+                            answered.insert(item, line);
+                    }
+                });
+        if (connected) {
+            QVERIFY(fixture.connectOverTcp());
+        } else {
+            // The application over TCP is taken for granted until the device says otherwise.
+            fixture.device.setSilent(true);
+            QVERIFY(fixture.startModule());
+            fixture.build();
+            QTRY_COMPARE(fixture.window().connectionState(), StateTcpApplication);
+        }
+
+        QByteArray expected;
+        for (const QString &item : SavedItems)
+            expected += (item.isEmpty() ? MicGainLine : answered.value(item)).toUtf8() + '\n';
+        QCOMPARE(answered.size(), connected ? 10 : 0);
+
+        // A typed name without the suffix gets it.
+        fixture.fileAnswers.enqueue(QDir(fixture.folder()).filePath(QStringLiteral("backup")));
+        click(fixture, "pushButtonSaveSettings");
+        QCOMPARE(fixture.fileDialogs.size(), 1);
+        const FileDialogRequest &request = fixture.fileDialogs.first();
+        QCOMPARE(request.mode, FileDialogRequest::Save);
+        QCOMPARE(request.caption, QStringLiteral("Save settings file"));
+        QCOMPARE(request.filter, QStringLiteral("Settings file (*.w57)"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("w57"));
+        QCOMPARE(request.directory, QDir::homePath());
+        QCOMPARE(readFile(QDir(fixture.folder()).filePath(QStringLiteral("backup.w57"))), expected);
+        QVERIFY(fixture.prompts.isEmpty());
+        // Nothing left of the atomic write.
+        QCOMPARE(QDir(fixture.folder()).entryList({"backup*"}, QDir::Files | QDir::Hidden),
+                 QStringList("backup.w57"));
+    }
+
+    void saveAndLoad()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        // The poll's answer fills the fields of the device's firmware and serial number.
+        QTRY_VERIFY(!fixture.widget<QLineEdit>("lineEditSerialNumber")->text().isEmpty());
+        const QMap<QString, QString> saved = pageValues(fixture);
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("device.w57"));
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonSaveSettings");
+        QVERIFY(QFile::exists(file));
+
+        // The device changes and is read out again: the pages show its new settings.
+        QJsonObject limiter =
+                QJsonDocument::fromJson(fixture.device.storedValue("limiter=*&settings").toUtf8())
+                        .object();
+        QJsonObject levels = limiter.value(QStringLiteral("allowed_levels")).toObject();
+        levels.insert(QStringLiteral("a"), levels.value(QStringLiteral("a")).toInt() - 7);
+        limiter.insert(QStringLiteral("allowed_levels"), levels);
+        QVERIFY(fixture.device.setStoredValue(
+                "limiter=*&settings",
+                QString::fromUtf8(QJsonDocument(limiter).toJson(QJsonDocument::Compact))));
+        QVERIFY(fixture.device.setStoredValue("admin=*&owner", ownerLine("Changed").mid(14)));
+        fixture.expectReadOut();
+        fixture.device.handleMessage(QStringLiteral("reboot"));
+        QVERIFY(fixture.waitForReadOut());
+        const QString changed = differences(saved, pageValues(fixture)).join('\n');
+        QVERIFY2(changed.contains(QLatin1String("spinBoxLimiterMaxA:"))
+                         && changed.contains(QLatin1String("lineEditCompany:")),
+                 qPrintable(changed));
+
+        fixture.clearDeviceMessages();
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+        QCOMPARE(fixture.fileDialogs.size(), 2);
+        QCOMPARE(fixture.fileDialogs.last().mode, FileDialogRequest::Open);
+        QCOMPARE(fixture.fileDialogs.last().caption, QStringLiteral("Open settings file"));
+        QCOMPARE(fixture.fileDialogs.last().filter, QStringLiteral("Settings file (*.w57)"));
+        // The folder last used.
+        QCOMPARE(fixture.fileDialogs.last().directory, fixture.folder());
+
+        QCOMPARE(differences(saved, pageValues(fixture)).join('\n'), QString());
+        QCOMPARE(commandsWithin3s(fixture).join('\n'), QString());
+        QCOMPARE(differences(saved, pageValues(fixture)).join('\n'), QString());
+        QVERIFY(fixture.prompts.isEmpty());
+    }
+
+    void hostileFile()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        QTRY_VERIFY(!fixture.widget<QLineEdit>("lineEditSerialNumber")->text().isEmpty());
+        // An edit of the network settings not yet sent: a "Settings changed" answer would
+        // reboot the device.
+        fixture.widget<QAbstractButton>("checkBoxDHCP")->click();
+        const QDate eventDay = QDate::currentDate();
+        fixture.widget<QDateEdit>("dateEditEventDate")->setDate(eventDay);
+        const QString eventRequest = QStringLiteral("events=%1&events=?")
+                                             .arg(eventDay.toString(QStringLiteral("yyyyMMdd")));
+        QTRY_VERIFY(fixture.deviceCommands().contains(eventRequest));
+
+        QJsonObject zone =
+                QJsonDocument::fromJson(fixture.device.storedValue("cfg=*&timezone").toUtf8())
+                        .object();
+        zone.insert(QStringLiteral("gm_time"), 1000000000); // 2001: the device clock is off
+        const QStringList hostile = {
+                QStringLiteral("fact done. Please reboot"),
+                QStringLiteral("flashclear ok"),
+                QStringLiteral("HID now connected"),
+                QStringLiteral("mainTask: kmv7_boot running."),
+                QStringLiteral("kmv7_boot 1.2.0 (c) 2024 Verbose 1"),
+                QStringLiteral("limiter=*&status={\"bypass\":1,\"gain_value\":-60,"
+                               "\"sanction_type\":2}"),
+                QStringLiteral("events=%1&events=[{\"e\":\"0xa\",\"t\":1200}]")
+                        .arg(eventDay.toString(QStringLiteral("yyyyMMdd"))),
+                ownerLine("Joined") + QStringLiteral("&&HID now connected"),
+                QStringLiteral("limiter=*&cpu={\"serial\":\"X\"}&&limiter=*&settings=?"),
+        };
+        const QStringList valid = {
+                ownerLine("Restored"),
+                QStringLiteral("cfg=*&timezone=")
+                        + QString::fromUtf8(QJsonDocument(zone).toJson(QJsonDocument::Compact)),
+                QStringLiteral("usr=*&setup=Settings changed"),
+        };
+        // Each hostile line after a valid one, so that a replayed hostile line would show.
+        QStringList lines;
+        for (int n = 0; n < hostile.size(); ++n)
+            lines << valid.value(n) << hostile.at(n);
+        lines.removeAll(QString());
+        QByteArray bytes;
+        for (const QString &line : lines)
+            bytes += line.toUtf8() + "\r\n";
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("hostile.w57"));
+        QVERIFY(writeFile(file, bytes));
+
+        QMap<QString, QString> expected = pageValues(fixture);
+        const QStringList restoredOwner = ownerLine("Restored").mid(15).chopped(1).split(',');
+        const char *const ownerNames[] = {"lineEditCompany", "lineEditLocation", "lineEditContact",
+                                          "lineEditTitle",   "lineEditStreet",   "lineEditZipCode",
+                                          "lineEditCity",    "lineEditCountry",  "lineEditPhone",
+                                          "lineEditWebsite", "lineEditEmail"};
+        for (int n = 0; n < restoredOwner.size(); ++n)
+            expected.insert(QLatin1String(ownerNames[n]), restoredOwner.at(n));
+        auto *events = fixture.widget<QTableWidget>("tableWidgetEventsLogging");
+        const int eventRows = events->rowCount();
+
+        fixture.clearDeviceMessages();
+        LogCapture log;
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+
+        QCOMPARE(differences(expected, pageValues(fixture)).join('\n'), QString());
+        QCOMPARE(commandsWithin3s(fixture).join('\n'), QString());
+        QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+        QCOMPARE(events->rowCount(), eventRows);
+        QVERIFY(fixture.prompts.isEmpty());
+        QCOMPARE(differences(expected, pageValues(fixture)).join('\n'), QString());
+
+        // Each skipped line by its kind; none of their texts reaches the log.
+        QCOMPARE(log.matching(QStringLiteral("skipped: console text")).size(), 5);
+        QCOMPARE(log.matching(QStringLiteral("skipped: several joined items")).size(), 2);
+        QCOMPARE(log.matching(QStringLiteral("skipped: item of a kind")).size(), 2);
+        for (const char *text :
+             {"Please reboot", "flashclear", "HID now", "kmv7_boot", "gain_value", "0xa", "Joined"})
+            QCOMPARE(log.matching(QLatin1String(text)), QStringList());
+        QCOMPARE(log.matching(QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked: ")),
+                 QStringList({"MainWindow::on_pushButtonLoadSettings_clicked: " + valid.at(0),
+                              "MainWindow::on_pushButtonLoadSettings_clicked: " + valid.at(1),
+                              "MainWindow::on_pushButtonLoadSettings_clicked: " + valid.at(2)}));
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("company");
+
+        QTest::newRow("UTF-8") << QByteArray("admin=*&owner=[B\xc3\xa4"
+                                             "ckerei,,,,,,,,,,]\n")
+                               << QStringLiteral("Bäckerei");
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xef\xbb\xbf"
+                                                                  "admin=*&owner=[B\xc3\xa4"
+                                                                  "ckerei,,,,,,,,,,]\n")
+                                                    << QStringLiteral("Bäckerei");
+        QTest::newRow("Windows-1252") << QByteArray("admin=*&owner=[B\xe4"
+                                                    "ckerei \x80,,,,,,,,,,]\r\n")
+                                      << QStringLiteral("Bäckerei €");
+        QTest::newRow("no line end")
+                << QByteArray("admin=*&owner=[Plain,,,,,,,,,,]") << QStringLiteral("Plain");
+        QTest::newRow("after empty lines")
+                << QByteArray("\n\n\nadmin=*&owner=[Late,,,,,,,,,,]\n\n") << QStringLiteral("Late");
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, company);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("owner.w57"));
+        QVERIFY(writeFile(file, bytes));
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditCompany")->text(), company);
+
+        // Saved again as UTF-8.
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonSaveSettings");
+        QCOMPARE(readFile(file).split('\n').value(5),
+                 QStringLiteral("admin=*&owner=[%1,,,,,,,,,,]").arg(company).toUtf8());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("answer"); // relative to the fixture's folder; empty: cancelled
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("save cancelled")
+                << QByteArray("pushButtonSaveSettings") << QString() << QString()
+                << "on_pushButtonSaveSettings_clicked-> no file selected";
+        QTest::newRow("save into a missing folder")
+                << QByteArray("pushButtonSaveSettings") << "missing/backup.w57"
+                << "Settings not saved"
+                << "on_pushButtonSaveSettings_clicked-> could not open settings file for writing";
+        QTest::newRow("load cancelled")
+                << QByteArray("pushButtonLoadSettings") << QString() << QString()
+                << "on_pushButtonLoadSettings_clicked-> no file selected";
+        QTest::newRow("load a missing file")
+                << QByteArray("pushButtonLoadSettings") << "missing.w57"
+                << "Settings not loaded"
+                << "on_pushButtonLoadSettings_clicked-> could not open settings file for reading";
+        QTest::newRow("load a folder")
+                << QByteArray("pushButtonLoadSettings") << "folder.w57"
+                << "Settings not loaded"
+                << "on_pushButtonLoadSettings_clicked-> could not open settings file for reading";
+    }
+
+    void failures()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QString, answer);
+        QFETCH(QString, warning);
+        QFETCH(QString, logged);
+
+        WindowFixture fixture;
+        QVERIFY(QDir(fixture.folder()).mkdir(QStringLiteral("folder.w57")));
+        QVERIFY(fixture.connectOverTcp());
+        LogCapture log;
+        fixture.fileAnswers.enqueue(answer.isEmpty() ? QString()
+                                                     : QDir(fixture.folder()).filePath(answer));
+        click(fixture, button.constData());
+        QCOMPARE(fixture.prompts.size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty()) {
+            QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
+            QCOMPARE(fixture.prompts.first().title, warning);
+            QVERIFY(fixture.prompts.first().text.contains(QDir::toNativeSeparators(answer)));
+        }
+        QCOMPARE(log.matching(logged).size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_WindowSettingsFiles)
+#include "tst_windowsettingsfiles.moc"
