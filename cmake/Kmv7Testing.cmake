@@ -12,7 +12,7 @@ function(kmv7_add_qtest name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     target_compile_definitions(${name} PRIVATE
-        KMV7_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"
+        KMV7_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         KMV7_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
