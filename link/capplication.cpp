@@ -192,8 +192,7 @@ void cApplication::UsbRescan()
 
 void cApplication::onReadFailed()
 {
-    // The report may come late: after a failed write gave the handle up, or after another handle
-    // was opened. Only a failure of the handle held now counts.
+    // Only a failure of the handle held now counts, not one of a handle a failed write gave up.
     if (mDevHandle && mReadThread.readFailed())
         UsbDisableOnError();
 }
