@@ -40,9 +40,12 @@ void cLinkChannel::startReplyWait()
 
 bool cLinkChannel::appendReceived(const QByteArray &bytes)
 {
-    const bool overflow = mReceived.size() > ReceiveBufferLimit;
+    // Only the unfinished line after the last line end counts against the limit: the complete
+    // lines before it are handed on whatever their number.
+    const int tailStart = mReceived.lastIndexOf('\n') + 1;
+    const bool overflow = mReceived.size() - tailStart > ReceiveBufferLimit;
     if (overflow) {
-        mReceived.clear();
+        mReceived.truncate(tailStart);
         mDiscardToLineEnd = true;
     }
     if (!mDiscardToLineEnd) {

@@ -248,6 +248,31 @@ private slots:
         QCOMPARE(textsOf(lines), QStringList {"limiter=*&status=1"});
     }
 
+    void completeLinesFromManyReportsAllHandedOn()
+    {
+        // More complete lines than the buffer's limit arrive, report by report, before one tick:
+        // the limit is the unfinished line's, so every line is handed on.
+        LogCapture log;
+        auto link = openLink();
+        QSignalSpy lines(link.get(), &cApplication::MsgReceived);
+        QByteArray text;
+        QStringList expected;
+        for (int i = 0; text.size() <= 2 * cLinkChannel::ReceiveBufferLimit; ++i) {
+            const QByteArray line = "events=*&status=" + QByteArray::number(i);
+            text += line + '\n';
+            expected << QString::fromLatin1(line);
+        }
+        text += "unfinished";
+        for (int offset = 0; offset < text.size(); offset += InputReportSize) {
+            QVERIFY(QMetaObject::invokeMethod(
+                    link.get(), "setMessageReceived", Qt::DirectConnection,
+                    Q_ARG(QByteArray, text.mid(offset, InputReportSize))));
+        }
+        tick(*link);
+        QCOMPARE(textsOf(lines), expected);
+        QVERIFY(log.matching("receive buffer full").isEmpty());
+    }
+
     void twoLinesInOneReportInOneTick()
     {
         auto link = openLink();
