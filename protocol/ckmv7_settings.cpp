@@ -54,6 +54,16 @@ void cKMV7_Settings::setPromptHook(PromptHook hook)
     mPromptHook = std::move(hook);
 }
 
+void cKMV7_Settings::setComputerClock(ComputerClock clock)
+{
+    mComputerClock = std::move(clock);
+}
+
+QDateTime cKMV7_Settings::computerTime() const
+{
+    return mComputerClock ? mComputerClock() : QDateTime::currentDateTime();
+}
+
 bool cKMV7_Settings::prompt(const PromptRequest &request)
 {
     if (mPromptHook)

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 
 class QTimer;
 
@@ -68,6 +69,11 @@ public:
     // Questions and notices for the user go through this hook. Without one, notices are taken as
     // read and questions as declined, and a warning is logged.
     void setPromptHook(PromptHook hook);
+
+    // The computer's clock, read by the device clock check and for the time-zone rule in force.
+    // Tests replace it; without one the system clock is read.
+    using ComputerClock = std::function<QDateTime()>;
+    void setComputerClock(ComputerClock clock);
 
     // Makes typeTimeZone and QList<int> known to queued and by-name connections.
     static void registerMetaTypes();
@@ -348,9 +354,12 @@ private:
     void clearBypassRowWidgets();
     void handleFlashClearAcknowledged();
 
+    QDateTime computerTime() const;
+
     QTimer *mProcessTimer = nullptr;
     QTimer *mSaveTimer = nullptr;
     PromptHook mPromptHook;
+    ComputerClock mComputerClock;
     QString mCachedItems[CachedItemCount];
 
     // ---- limiter and live status ----
