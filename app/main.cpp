@@ -17,7 +17,8 @@ bool messageBoxPrompt(const PromptRequest &request)
     if (request.kind == PromptRequest::Question) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
+        box.setDefaultButton(request.defaultButton == PromptRequest::Yes ? QMessageBox::Yes
+                                                                         : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
     box.setIcon(QMessageBox::Information);

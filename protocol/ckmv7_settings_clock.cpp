@@ -235,6 +235,7 @@ void cKMV7_Settings::SendNewUsrSetup()
     question.title = tr("TCP settings are modified");
     question.text = tr("New settings are applied after reboot") + QStringLiteral(" KMV-7.");
     question.informativeText = tr("Do you want to reboot") + QStringLiteral(" KMV-7?");
+    question.defaultButton = PromptRequest::Yes;
     if (!prompt(question))
         return;
 

@@ -9,11 +9,15 @@
 struct PromptRequest
 {
     enum Kind { Information, Question };
+    // The answers of a question; a notice has only Ok.
+    enum Button { Yes, No };
 
     Kind kind = Information;
     QString title;
     QString text;
     QString informativeText;
+    // The button of a question that Enter presses. No unless the question says otherwise.
+    Button defaultButton = No;
 };
 
 // Returns true when the user accepted (Ok or Yes).

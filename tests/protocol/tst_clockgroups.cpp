@@ -505,6 +505,7 @@ void tst_ClockGroups::confirmationBeforeSending()
     QCOMPARE(question.title, QStringLiteral("TCP settings are modified"));
     QCOMPARE(question.text, QStringLiteral("New settings are applied after reboot KMV-7."));
     QCOMPARE(question.informativeText, QStringLiteral("Do you want to reboot KMV-7?"));
+    QCOMPARE(question.defaultButton, PromptRequest::Yes);
 
     const QString line = QStringLiteral(
             R"(usr=*&setup={"dhcp":1,"gw":"192.168.1.1","ip":"192.168.1.10",)"
