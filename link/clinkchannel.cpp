@@ -18,6 +18,21 @@ cLinkChannel::StoreResult cLinkChannel::store(const QString &message)
     return StoreResult::Queued;
 }
 
+const char *cLinkChannel::dropReason(StoreResult result)
+{
+    switch (result) {
+    case StoreResult::Queued:
+        break;
+    case StoreResult::AlreadyQueued:
+        return "poll line already queued, message dropped: ";
+    case StoreResult::TooLong:
+        return "message to long: ";
+    case StoreResult::QueueFull:
+        return "transmit buffer full, message dropped: ";
+    }
+    return nullptr;
+}
+
 QString cLinkChannel::takeNextMessage()
 {
     const QString message = mQueue.takeFirst();

@@ -26,6 +26,9 @@ public:
     // Queues one message as it is, without a terminator. The poll line is kept once: a second one
     // while the first still waits in the queue is AlreadyQueued.
     StoreResult store(const QString &message);
+    // Why a message was dropped, as a link logs it after its own name and before the message;
+    // null for a queued message.
+    static const char *dropReason(StoreResult result);
     bool hasMessageToSend() const { return !mWaiting && !mQueue.isEmpty(); }
     // Takes the first message off the queue and derives the reply keys from it.
     QString takeNextMessage();
