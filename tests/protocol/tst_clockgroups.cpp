@@ -136,7 +136,9 @@ void tst_ClockGroups::clockDisplay()
 
     if (time.isNull()) {
         QVERIFY(recorder.names().isEmpty());
-        QCOMPARE(log.matching("UpdateTimeLocal -> conversion to int failed").size(), 1);
+        QCOMPARE(log.count("cKMV7_Settings::UpdateTimeLocal -> conversion to int failed: \""
+                           + payload + '"'),
+                 1);
         return;
     }
     QCOMPARE(recorder.names(), (QStringList { "TimeUpdate", "DateUpdate" }));
@@ -403,7 +405,7 @@ void tst_ClockGroups::networkReplyOfWrongKind()
     LogCapture log;
     feed(model, "usr=*&setup=" + payload);
     QVERIFY2(recorder.names().isEmpty(), qPrintable(recorder.names().join(' ')));
-    QCOMPARE(log.matching("cKMV7_Settings::UpdateUsrSetup -> json error").size(), 1);
+    QCOMPARE(log.count("cKMV7_Settings::UpdateUsrSetup -> json error"), 1);
 
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
     call(model, "SendNewUsrSetup");
@@ -470,7 +472,7 @@ void tst_ClockGroups::settingsChangedWithoutEditIsNoReboot()
     LogCapture log;
     feed(model, "usr=*&setup=Settings changed");
     QCOMPARE(transmit.size(), 0);
-    QCOMPARE(log.matching("cKMV7_Settings::UpdateUsrSetup -> json error").size(), 1);
+    QCOMPARE(log.count("cKMV7_Settings::UpdateUsrSetup -> json error"), 1);
 
     // After a reset the flag is clear again.
     call(model, "setDhcp", Q_ARG(int, 0));
@@ -647,7 +649,10 @@ void tst_ClockGroups::ownerList()
 
     if (fields.isEmpty()) {
         QVERIFY(recorder.names().isEmpty());
-        QCOMPARE(log.matching("UpdateAdminOwner -> incomplete data received").size(), 1);
+        QCOMPARE(log.count(QStringLiteral("cKMV7_Settings::UpdateAdminOwner -> incomplete data "
+                                          "received: %1")
+                                   .arg(payload.count(',') + 1)),
+                 1);
         return;
     }
     QCOMPARE(recorder.names(),
