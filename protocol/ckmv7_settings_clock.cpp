@@ -90,7 +90,7 @@ void cKMV7_Settings::UpdateTimeLocal(QString payload)
 
 void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
 {
-    if (!decodeReply(mTimeZone, payload, "setTimeZone"))
+    if (!decodeOrRestore(mTimeZone, payload, "setTimeZone -> json error"))
         return;
 
     // The device keeps UTC in "gm_time"; a missing value reads 0 and so sets the clock.
@@ -139,7 +139,7 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
     // The network copies are kept apart because the group has no armed flag; the reply is
     // checked as every other object reply is.
     Group<QVariantMap> network { mNetwork, mNetworkDevice, false };
-    const bool accepted = decodeReply(network, payload, "UpdateUsrSetup");
+    const bool accepted = decodeOrRestore(network, payload, "UpdateUsrSetup -> json error");
     mNetwork = network.working;
     if (!accepted)
         return;
@@ -247,7 +247,7 @@ void cKMV7_Settings::SendNewUsrSetup()
 
 void cKMV7_Settings::UpdateSystem(QString payload)
 {
-    if (!decodeReply(mSystem, payload, "UpdateSystem"))
+    if (!decodeOrRestore(mSystem, payload, "UpdateSystem -> json error"))
         return;
 
     emit SetSerialNumberChanged(mSystem.working.value(QStringLiteral("serial_number")).toString());
