@@ -13,7 +13,7 @@ function(kmv7_add_qtest name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     target_compile_definitions(${name} PRIVATE
-        KMV7_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"
+        KMV7_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         KMV7_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     if(T_OWN_NETWORK)
         add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/netns-run.sh $<TARGET_FILE:${name}>)

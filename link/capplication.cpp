@@ -86,18 +86,9 @@ void cApplication::UsbStoreMsgInTxBuff(QString msg)
     // Every message of the program reaches every link; only the one that is up keeps it.
     if (!mConnected || !mDevHandle)
         return;
-    switch (mChannel.store(msg)) {
-    case cLinkChannel::StoreResult::Queued:
-    case cLinkChannel::StoreResult::AlreadyQueued:
-        break;
-    case cLinkChannel::StoreResult::TooLong:
-        qDebug() << "cApplication::UsbStoreMsgInTxBuff -> message to long: " << msg;
-        break;
-    case cLinkChannel::StoreResult::QueueFull:
-        qDebug() << "cApplication::UsbStoreMsgInTxBuff -> transmit buffer full, message dropped: "
-                 << msg;
-        break;
-    }
+    // One blank before the message, which the debug stream writes in quotes.
+    if (const char *reason = cLinkChannel::dropReason(mChannel.store(msg)))
+        qDebug().nospace() << "cApplication::UsbStoreMsgInTxBuff -> " << reason << msg;
 }
 
 void cApplication::setMessageReceived(QByteArray data)
@@ -192,8 +183,7 @@ void cApplication::UsbRescan()
 
 void cApplication::onReadFailed()
 {
-    // The report may come late: after a failed write gave the handle up, or after another handle
-    // was opened. Only a failure of the handle held now counts.
+    // Only a failure of the handle held now counts, not one of a handle a failed write gave up.
     if (mDevHandle && mReadThread.readFailed())
         UsbDisableOnError();
 }

@@ -18,6 +18,21 @@ cLinkChannel::StoreResult cLinkChannel::store(const QString &message)
     return StoreResult::Queued;
 }
 
+const char *cLinkChannel::dropReason(StoreResult result)
+{
+    switch (result) {
+    case StoreResult::Queued:
+        break;
+    case StoreResult::AlreadyQueued:
+        return "poll line already queued, message dropped: ";
+    case StoreResult::TooLong:
+        return "message to long: ";
+    case StoreResult::QueueFull:
+        return "transmit buffer full, message dropped: ";
+    }
+    return nullptr;
+}
+
 QString cLinkChannel::takeNextMessage()
 {
     const QString message = mQueue.takeFirst();
@@ -40,9 +55,12 @@ void cLinkChannel::startReplyWait()
 
 bool cLinkChannel::appendReceived(const QByteArray &bytes)
 {
-    const bool overflow = mReceived.size() > ReceiveBufferLimit;
+    // Only the unfinished line after the last line end counts against the limit: the complete
+    // lines before it are handed on whatever their number.
+    const int tailStart = mReceived.lastIndexOf('\n') + 1;
+    const bool overflow = mReceived.size() - tailStart > ReceiveBufferLimit;
     if (overflow) {
-        mReceived.clear();
+        mReceived.truncate(tailStart);
         mDiscardToLineEnd = true;
     }
     if (!mDiscardToLineEnd) {

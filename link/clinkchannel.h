@@ -14,7 +14,7 @@ class cLinkChannel
 public:
     static constexpr int MaxQueuedMessages = 100;
     static constexpr int MaxMessageLength = DeviceProtocol::MaxMessageLength;
-    // Received bytes are refused once the buffer holds more than this without a line end.
+    // Received bytes are refused once the unfinished line at the buffer's end is longer than this.
     static constexpr int ReceiveBufferLimit = 16347;
     static constexpr int ReplyTimeoutMs = 800;
     static constexpr int TickIntervalMs = 100;
@@ -26,6 +26,9 @@ public:
     // Queues one message as it is, without a terminator. The poll line is kept once: a second one
     // while the first still waits in the queue is AlreadyQueued.
     StoreResult store(const QString &message);
+    // Why a message was dropped, as a link logs it after its own name and before the message;
+    // null for a queued message.
+    static const char *dropReason(StoreResult result);
     bool hasMessageToSend() const { return !mWaiting && !mQueue.isEmpty(); }
     // Something is still to be sent or its reply still awaited.
     bool isBusy() const { return mWaiting || !mQueue.isEmpty(); }
@@ -44,8 +47,9 @@ public:
     // longer than the time-out; otherwise the count starts again and the link may send (Free).
     WaitTick tickReplyWait(int &waitTicks);
 
-    // Appends received bytes. False when the buffer was over its limit: it has been emptied, and
-    // the rest of the line it cut is dropped up to its line end, so no torn line is handed on.
+    // Appends received bytes. False when the unfinished line was over the limit: it has been
+    // dropped, and its rest up to its line end with it, so no torn line is handed on; the complete
+    // lines before it stay.
     bool appendReceived(const QByteArray &bytes);
     // Moves every complete line out of the buffer (decoded as UTF-8 as a whole) and applies the
     // reply rule to it; takeLine() then hands them out in order. Taking a line out before it is

@@ -51,18 +51,9 @@ void cTcpClient::TcpStoreMsgInTxBuff(QString msg)
 {
     if (!mConnected)
         return;
-    switch (mChannel.store(msg)) {
-    case cLinkChannel::StoreResult::Queued:
-    case cLinkChannel::StoreResult::AlreadyQueued:
-        break;
-    case cLinkChannel::StoreResult::TooLong:
-        qDebug() << "cTcpClient::TcpStoreMsgInTxBuff -> message to long: " << msg;
-        break;
-    case cLinkChannel::StoreResult::QueueFull:
-        qDebug() << "cTcpClient::TcpStoreMsgInTxBuff -> transmit buffer full, message dropped: "
-                 << msg;
-        break;
-    }
+    // One blank before the message, which the debug stream writes in quotes.
+    if (const char *reason = cLinkChannel::dropReason(mChannel.store(msg)))
+        qDebug().nospace() << "cTcpClient::TcpStoreMsgInTxBuff -> " << reason << msg;
 }
 
 void cTcpClient::TimeOut()

@@ -1,14 +1,35 @@
 #include "cusbreadthread.h"
 
 #include <QDebug>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 cUsbReadThread::cUsbReadThread(QObject *parent)
     : QThread(parent)
-{ }
+{
+    mOwnerWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (mOwnerWakeFd < 0) {
+        qWarning().noquote() << "cUsbReadThread::cUsbReadThread -> no event descriptor, nothing "
+                                "can be received: "
+                        + QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    mOwnerWakeNotifier = new QSocketNotifier(mOwnerWakeFd, QSocketNotifier::Read, this);
+    connect(mOwnerWakeNotifier, &QSocketNotifier::activated, this, &cUsbReadThread::deliver);
+}
 
 cUsbReadThread::~cUsbReadThread()
 {
     stopReading();
+    delete mOwnerWakeNotifier;
+    if (mOwnerWakeFd >= 0)
+        ::close(mOwnerWakeFd);
 }
 
 void cUsbReadThread::lockForCaller()
@@ -29,6 +50,8 @@ void cUsbReadThread::setHandle(hid_device *handle)
     lockForCaller();
     mHandle = handle;
     mReadFailed = false;
+    mFailureDelivered = false;
+    mReceived.clear();
     if (mVerbose)
         qDebug() << (handle ? "cUsbReadThread::setHandle -> device connected"
                             : "cUsbReadThread::setHandle -> device disconnected");
@@ -68,6 +91,36 @@ cUsbReadThread::HandleAccess::~HandleAccess()
     mThread.unlockForCaller();
 }
 
+void cUsbReadThread::wakeOwner()
+{
+    // The counter adds up; the owner's one read takes every wake-up that came before it.
+    const std::uint64_t one = 1;
+    if (mOwnerWakeFd >= 0 && ::write(mOwnerWakeFd, &one, sizeof one) < 0 && errno != EAGAIN)
+        qWarning().noquote() << "cUsbReadThread::run -> cannot wake the link: "
+                        + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void cUsbReadThread::deliver()
+{
+    // Resets the counter; what it held does not matter, the buffer does.
+    std::uint64_t wakeUps = 0;
+    const ssize_t drained = ::read(mOwnerWakeFd, &wakeUps, sizeof wakeUps);
+    Q_UNUSED(drained)
+    QByteArray received;
+    bool failed = false;
+    lockForCaller();
+    received.swap(mReceived);
+    if (mReadFailed && !mFailureDelivered) {
+        mFailureDelivered = true;
+        failed = true;
+    }
+    unlockForCaller();
+    if (!received.isEmpty())
+        emit MessageReceived(received);
+    if (failed)
+        emit UsbHidDisconnected();
+}
+
 void cUsbReadThread::run()
 {
     unsigned char report[ReportSize];
@@ -85,20 +138,15 @@ void cUsbReadThread::run()
             mReadFailed = true;
             if (mVerbose)
                 qDebug() << "cUsbReadThread::run -> device disconnected";
-            lock.unlock();
-            emit UsbHidDisconnected();
-            lock.lock();
+            wakeOwner();
             continue;
         }
         if (count == 0)
             continue;
 
-        QByteArray data(reinterpret_cast<const char *>(report), count);
-        const int end = data.indexOf('\0');
-        if (end >= 0)
-            data.truncate(end);
-        lock.unlock();
-        emit MessageReceived(data);
-        lock.lock();
+        // A report's text ends at its first zero byte.
+        const char *text = reinterpret_cast<const char *>(report);
+        mReceived.append(text, int(::strnlen(text, size_t(count))));
+        wakeOwner();
     }
 }

@@ -9,14 +9,21 @@
 #include <condition_variable>
 #include <mutex>
 
+class QSocketNotifier;
+
 // The reading side of one USB link: reads the device's input reports in a thread of its own and
-// passes each report's bytes to the link through a queued signal.
+// hands their bytes to the thread the object lives in (the link's), where its signals are
+// emitted.
 //
 // hidapi's hidraw backend is not safe for a read and a write on one handle at once, so every call
 // on the handle goes under this thread's mutex: the reads here, the link's writes through
 // HandleAccess. A read waits at most ReadTimeoutMs, so a writer never waits long and the stop flag
 // is looked at every round. The standard mutex and condition, unlike Qt's, are visible to
 // ThreadSanitizer.
+//
+// No data crosses the threads in Qt's queued events, whose hand-over ThreadSanitizer cannot see:
+// the reading loop appends each report's text to a buffer under the mutex and wakes the owner
+// thread through an event file descriptor; there the buffer is taken under the same mutex.
 class cUsbReadThread : public QThread
 {
     Q_OBJECT
@@ -28,11 +35,11 @@ public:
     explicit cUsbReadThread(QObject *parent = nullptr);
     ~cUsbReadThread() override;
 
-    // Gives the thread a handle to read, or none. Returns once the thread is out of any read on
-    // the handle it had, so that handle may be closed right after. Starts the thread the first
-    // time.
+    // Gives the thread a handle to read, or none, and drops what was read from the handle before.
+    // Returns once the thread is out of any read on the handle it had, so that handle may be
+    // closed right after. Starts the thread the first time.
     void setHandle(hid_device *handle);
-    // Whether the read on the present handle has failed (and UsbHidDisconnected() was emitted).
+    // Whether the read on the present handle has failed.
     bool readFailed();
     // Sets the stop flag and waits for the thread to end.
     void stopReading();
@@ -52,6 +59,8 @@ public:
     };
 
 signals:
+    // Both come in the object's own thread: the text of the reports read since the last
+    // MessageReceived(), and, once per handle, the failed read.
     void UsbHidDisconnected();
     void MessageReceived(QByteArray data);
 
@@ -62,6 +71,10 @@ private:
     // Locks the mutex ahead of the reading loop, which lets callers from other threads go first.
     void lockForCaller();
     void unlockForCaller();
+    // Reading loop: tells the owner thread that text or a failure waits. Called under the mutex.
+    void wakeOwner();
+    // Owner thread: takes what the reading loop left and emits it.
+    void deliver();
 
     std::mutex mMutex;
     std::condition_variable mWake;
@@ -70,4 +83,9 @@ private:
     const bool mVerbose = false;
     hid_device *mHandle = nullptr;
     bool mReadFailed = false;
+    bool mFailureDelivered = false;
+    QByteArray mReceived; // read and not yet delivered
+
+    int mOwnerWakeFd = -1;
+    QSocketNotifier *mOwnerWakeNotifier = nullptr;
 };

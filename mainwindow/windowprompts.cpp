@@ -29,7 +29,8 @@ bool showMessageBox(const PromptRequest &request)
             return box.exec() == QMessageBox::Ok;
         }
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
+        box.setDefaultButton(request.defaultButton == PromptRequest::Yes ? QMessageBox::Yes
+                                                                         : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     case PromptRequest::Warning:
         box.setIcon(QMessageBox::Warning);

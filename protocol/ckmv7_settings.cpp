@@ -54,6 +54,16 @@ void cKMV7_Settings::setPromptHook(PromptHook hook)
     mPromptHook = std::move(hook);
 }
 
+void cKMV7_Settings::setComputerClock(ComputerClock clock)
+{
+    mComputerClock = std::move(clock);
+}
+
+QDateTime cKMV7_Settings::computerTime() const
+{
+    return mComputerClock ? mComputerClock() : QDateTime::currentDateTime();
+}
+
 bool cKMV7_Settings::prompt(const PromptRequest &request)
 {
     if (mPromptHook)
@@ -86,7 +96,7 @@ void cKMV7_Settings::ResetReceivedFlags()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reply pattern shared by the group parsers
+// Helpers shared by the group parsers
 
 namespace {
 
@@ -98,44 +108,30 @@ QString withoutLineFeeds(QString text)
 
 } // namespace
 
-bool cKMV7_Settings::decodeReply(Group<QVariantMap> &group, const QString &payload,
-                                 const char *parser)
+bool cKMV7_Settings::decodeKeepingGroup(const QString &payload, int kind, QVariant &value)
 {
     bool ok = false;
-    const QVariant value = JsonDecode(withoutLineFeeds(payload), ok);
+    value = JsonDecode(withoutLineFeeds(payload), ok);
     // A reply of the wrong kind is no more usable than one that does not decode.
-    if (ok && value.userType() == QMetaType::QVariantMap) {
+    return ok && value.userType() == kind;
+}
+
+bool cKMV7_Settings::decodeOrRestore(Group<QVariantMap> &group, const QString &payload,
+                                     const char *failureText)
+{
+    QVariant value;
+    if (decodeKeepingGroup(payload, QMetaType::QVariantMap, value)) {
         group.working = value.toMap();
         return true;
     }
-    qDebug().noquote() << QStringLiteral("cKMV7_Settings::%1 -> json error").arg(parser);
+    qDebug().noquote() << "cKMV7_Settings::" + QLatin1String(failureText);
     group.working = JsonDeepCopy(group.device).toMap();
-    return false;
-}
-
-bool cKMV7_Settings::decodeReply(Group<QVariantList> &group, const QString &payload,
-                                 const char *parser)
-{
-    bool ok = false;
-    const QVariant value = JsonDecode(withoutLineFeeds(payload), ok);
-    if (ok && value.userType() == QMetaType::QVariantList) {
-        group.working = value.toList();
-        return true;
-    }
-    qDebug().noquote() << QStringLiteral("cKMV7_Settings::%1 -> json error").arg(parser);
-    group.working = JsonDeepCopy(group.device).toList();
     return false;
 }
 
 void cKMV7_Settings::acceptReply(Group<QVariantMap> &group)
 {
     group.device = JsonDeepCopy(group.working).toMap();
-    group.armed = true;
-}
-
-void cKMV7_Settings::acceptReply(Group<QVariantList> &group)
-{
-    group.device = JsonDeepCopy(group.working).toList();
     group.armed = true;
 }
 

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 
 class QTimer;
 
@@ -49,6 +50,32 @@ public:
     // The only microphone gain the device is ever told.
     static constexpr const char *MicGainCommand = "limiter=*&micgain=-6";
 
+    // Entries of the time-slot table: start time and reduction of three slots for each of seven
+    // days, then the seven copy-from days. The device may send more; they are kept.
+    static constexpr int TimeSlotDays = 7;
+    static constexpr int TimeSlotsPerDay = 3;
+    static constexpr int TimeSlotTableLength = TimeSlotDays * (2 * TimeSlotsPerDay + 1);
+
+    // The device clock is set when its "gm_time" is more than this many seconds off.
+    static constexpr qint64 ClockTolerance = 60;
+    // Fields of the owner list, company to e-mail.
+    static constexpr int OwnerFieldCount = 11;
+
+    // One condition of the device's event word and the rows logged when its bit becomes set and,
+    // where the device has one, when it becomes clear.
+    struct EventBit
+    {
+        quint32 bit;
+        const char *setText;
+        const char *clearedText; // null: the clearing is not logged
+    };
+    static constexpr int EventBitCount = 14;
+    // In the order in which the rows of one entry are emitted.
+    static const std::array<EventBit, EventBitCount> EventBits;
+
+    // A history sample is the level in dB plus this offset.
+    static constexpr int SampleLevelOffset = 100;
+
     explicit cKMV7_Settings(QObject *parent = nullptr);
     ~cKMV7_Settings() override;
 
@@ -77,8 +104,18 @@ public:
     // read and questions as declined, and a warning is logged.
     void setPromptHook(PromptHook hook);
 
+    // The computer's clock, read by the device clock check and for the time-zone rule in force.
+    // Tests replace it; without one the system clock is read.
+    using ComputerClock = std::function<QDateTime()>;
+    void setComputerClock(ComputerClock clock);
+
     // Makes typeTimeZone and QList<int> known to queued and by-name connections.
     static void registerMetaTypes();
+
+    // Whether the A and C maximum levels are enabled, as the device last reported; the main
+    // window reads them when the limiter mode changes.
+    bool mMaximumLevelAenabled = false;
+    bool mMaximumLevelCenabled = false;
 
 signals:
     // transport and console
@@ -339,14 +376,19 @@ private:
         bool armed = false;
     };
 
-    // Steps 1 to 3 of every reply: decodes the payload into the working copy and checks that it is
-    // the expected kind (an object or an array). On failure the working copy is reset to the
-    // device copy, "<parser> -> json error" is logged and false is returned.
-    bool decodeReply(Group<QVariantMap> &group, const QString &payload, const char *parser);
-    bool decodeReply(Group<QVariantList> &group, const QString &payload, const char *parser);
+    // ---- helpers shared by the group parsers, in ckmv7_settings.cpp ----
+    // Steps 1 to 3 of the reply pattern: decodes the payload (line feeds removed) into the working
+    // copy, which must be an object. On failure "cKMV7_Settings::" and `failureText` are logged,
+    // the working copy is restored from the device copy and false is returned.
+    static bool decodeOrRestore(Group<QVariantMap> &group, const QString &payload,
+                                const char *failureText);
+    // Decodes a payload (line feeds removed) that must be JSON of `kind` (QMetaType::QVariantMap
+    // or QVariantList); false for text that does not decode or is of another kind. Nothing is
+    // logged and no group is touched: for the parsers that keep their group as it is on a bad
+    // reply.
+    static bool decodeKeepingGroup(const QString &payload, int kind, QVariant &value);
     // Last step of an accepted reply: device copy := working copy, armed.
     static void acceptReply(Group<QVariantMap> &group);
-    static void acceptReply(Group<QVariantList> &group);
 
     // Emits the set command unless the links would refuse it; returns whether it went out.
     // `caller` names the method in the log.
@@ -354,31 +396,29 @@ private:
                        const char *caller = "SaveTimerExpired");
     void sendConsoleCommand(const QString &command);
     bool prompt(const PromptRequest &request);
+    QDateTime computerTime() const;
 
     void handleConsoleLine(const QString &part);
     void clearBypassRowWidgets();
     void handleFlashClearAcknowledged();
 
+    // ---- helpers of single groups, in their files ----
+    void emitTimeSlotTable();
+    void setTimeSlotEntry(const char *setter, bool positionValid, int index, int value);
+    void setBypassKey(const char *setter, int index, const QString &key, const QVariant &value);
+    void setNetworkField(const QString &key, const QVariant &value);
+    // Names of the address, mask and gateway fields that the device must not be sent.
+    QStringList invalidNetworkFields() const;
+
     QTimer *mProcessTimer = nullptr;
     QTimer *mSaveTimer = nullptr;
     PromptHook mPromptHook;
+    ComputerClock mComputerClock;
     QString mCachedItems[CachedItemCount];
     bool mRestoring = false;
     int mEventsDay = 0;
 
     // ---- limiter and live status ----
-public:
-    // Whether the A and C maximum levels are enabled, as the device last reported; the main
-    // window reads them when the limiter mode changes.
-    bool mMaximumLevelAenabled = false;
-    bool mMaximumLevelCenabled = false;
-
-private:
-    // Decodes a payload (line feeds removed) that must be JSON of `kind` (QMetaType::QVariantMap
-    // or QVariantList); false for text that does not decode or is of another kind. For the
-    // parsers that do not restore their group from the device copy on a bad reply.
-    static bool decodePayload(const QString &payload, int kind, QVariant &value);
-
     Group<QVariantMap> mLimiter;
     Group<QVariantMap> mCpu;
     // Mic gain: the working index, the last index sent, and the armed flag.
@@ -393,33 +433,10 @@ private:
     Group<QVariantMap> mExternal;
 
     // ---- time slots and bypass calendar ----
-public:
-    // Entries of the time-slot table: start time and reduction of three slots for each of seven
-    // days, then the seven copy-from days. The device may send more; they are kept.
-    static constexpr int TimeSlotDays = 7;
-    static constexpr int TimeSlotsPerDay = 3;
-    static constexpr int TimeSlotTableLength = TimeSlotDays * (2 * TimeSlotsPerDay + 1);
-
-private:
-    void emitTimeSlotTable();
-    void setTimeSlotEntry(const char *setter, bool positionValid, int index, int value);
-    void setBypassKey(const char *setter, int index, const QString &key, const QVariant &value);
-
     Group<QVariantList> mTimeSlots;
     Group<QVariantList> mBypass;
 
     // ---- clock, time zone, network, system, owner ----
-public:
-    // The device clock is set when its "gm_time" is more than this many seconds off.
-    static constexpr qint64 ClockTolerance = 60;
-    // Fields of the owner list, company to e-mail.
-    static constexpr int OwnerFieldCount = 11;
-
-private:
-    void setNetworkField(const QString &key, const QVariant &value);
-    // Names of the address, mask and gateway fields that the device must not be sent.
-    QStringList invalidNetworkFields() const;
-
     Group<QVariantMap> mTimeZone;
     Group<QVariantMap> mSystem;
     // The network group is written only on demand; instead of an armed flag it has a modified
@@ -429,21 +446,4 @@ private:
     bool mNetworkModified = false;
     // The device's local clock as last reported, held as UTC so that no time zone shifts it.
     QDateTime mDeviceClock;
-
-    // ---- events and history ----
-public:
-    // One condition of the device's event word and the rows logged when its bit becomes set and,
-    // where the device has one, when it becomes clear.
-    struct EventBit
-    {
-        quint32 bit;
-        const char *setText;
-        const char *clearedText; // null: the clearing is not logged
-    };
-    static constexpr int EventBitCount = 14;
-    // In the order in which the rows of one entry are emitted.
-    static const std::array<EventBit, EventBitCount> EventBits;
-
-    // A history sample is the level in dB plus this offset.
-    static constexpr int SampleLevelOffset = 100;
 };

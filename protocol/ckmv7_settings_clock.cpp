@@ -36,6 +36,24 @@ bool parseDottedQuad(const QString &text, quint32 &address)
     return true;
 }
 
+// A zone's rules stand in ascending order of the year from which each applies, so the one in
+// force in `year` is the last that does not start after it. A computer clock before the first
+// rule's year gets the first rule; a zone without rules has none (null).
+const char *ruleInForce(const typeTimeZone &zone, int year)
+{
+    constexpr int YearDigits = 4;
+    const char *inForce = zone.rules[0];
+    for (const char *rule : zone.rules) {
+        if (!rule)
+            break;
+        bool ok = false;
+        const int from = QByteArray(rule).left(YearDigits).toInt(&ok);
+        if (ok && from <= year)
+            inForce = rule;
+    }
+    return inForce;
+}
+
 // A subnet mask is a run of one bits followed by zero bits only.
 bool isContiguousMask(quint32 mask)
 {
@@ -72,11 +90,11 @@ void cKMV7_Settings::UpdateTimeLocal(QString payload)
 
 void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
 {
-    if (!decodeReply(mTimeZone, payload, "setTimeZone"))
+    if (!decodeOrRestore(mTimeZone, payload, "setTimeZone -> json error"))
         return;
 
     // The device keeps UTC in "gm_time"; a missing value reads 0 and so sets the clock.
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = computerTime().toSecsSinceEpoch();
     const qint64 deviceTime = mTimeZone.working.value(QStringLiteral("gm_time")).toLongLong();
     if (!mRestoring && (deviceTime > now + ClockTolerance || deviceTime < now - ClockTolerance))
         sendConsoleCommand(QStringLiteral("stime %1\n").arg(now));
@@ -90,12 +108,14 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
 
 void cKMV7_Settings::setTimeZone(typeTimeZone value)
 {
-    // The device takes one rule only, the zone's first; a zone without rules sends an empty one.
-    const char *firstRule = value.rules[0] ? value.rules[0] : "";
+    // The device takes one rule only: the one in force this year, or an empty one for a zone
+    // without daylight saving.
+    const char *rule = ruleInForce(value, computerTime().date().year());
     mTimeZone.working[QStringLiteral("has_dst")] = (value.has_dst & 0xff) != 0 ? 1 : 0;
     mTimeZone.working[QStringLiteral("std_name")] = QString::fromLatin1(value.std_name);
     mTimeZone.working[QStringLiteral("deviation")] = value.deviation;
-    mTimeZone.working[QStringLiteral("rules")] = QVariantList { QString::fromLatin1(firstRule) };
+    mTimeZone.working[QStringLiteral("rules")] =
+            QVariantList {QString::fromLatin1(rule ? rule : "")};
 }
 
 void cKMV7_Settings::setUseDst(int value)
@@ -121,7 +141,7 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
     // The network copies are kept apart because the group has no armed flag; the reply is
     // checked as every other object reply is.
     Group<QVariantMap> network { mNetwork, mNetworkDevice, false };
-    const bool accepted = decodeReply(network, payload, "UpdateUsrSetup");
+    const bool accepted = decodeOrRestore(network, payload, "UpdateUsrSetup -> json error");
     mNetwork = network.working;
     if (!accepted)
         return;
@@ -217,6 +237,7 @@ void cKMV7_Settings::SendNewUsrSetup()
     question.title = tr("TCP settings are modified");
     question.text = tr("New settings are applied after reboot") + QStringLiteral(" KMV-7.");
     question.informativeText = tr("Do you want to reboot") + QStringLiteral(" KMV-7?");
+    question.defaultButton = PromptRequest::Yes;
     if (!prompt(question))
         return;
 
@@ -228,7 +249,7 @@ void cKMV7_Settings::SendNewUsrSetup()
 
 void cKMV7_Settings::UpdateSystem(QString payload)
 {
-    if (!decodeReply(mSystem, payload, "UpdateSystem"))
+    if (!decodeOrRestore(mSystem, payload, "UpdateSystem -> json error"))
         return;
 
     emit SetSerialNumberChanged(mSystem.working.value(QStringLiteral("serial_number")).toString());

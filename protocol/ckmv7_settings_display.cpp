@@ -208,7 +208,7 @@ void cKMV7_Settings::setLeq2TimeSpan(int value)
 void cKMV7_Settings::UpdateDisplaySettings(QString payload)
 {
     QVariant value;
-    bool usable = decodePayload(payload, QMetaType::QVariantList, value);
+    bool usable = decodeKeepingGroup(payload, QMetaType::QVariantList, value);
     // Only the first two elements are read, and they must be objects.
     const QVariantList objects = value.toList().mid(0, 2);
     for (const QVariant &object : objects)
@@ -271,7 +271,7 @@ void cKMV7_Settings::setRight(int value)
 
 void cKMV7_Settings::UpdateDisplayExternal(QString payload)
 {
-    if (!decodeReply(mExternal, payload, "UpdateDisplayExternal"))
+    if (!decodeOrRestore(mExternal, payload, "UpdateDisplayExternal -> json error"))
         return;
     emit TypeChanged(externalIndex(mExternal.working, TypeKey));
     emit LargeChanged(externalIndex(mExternal.working, LargeKey));

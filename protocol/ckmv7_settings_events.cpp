@@ -1,8 +1,6 @@
 // Event log, event status and history samples.
 #include "ckmv7_settings.h"
 
-#include "jsoncodec.h"
-
 #include <QDebug>
 #include <QStringList>
 #include <QTime>
@@ -43,9 +41,8 @@ void cKMV7_Settings::UpdateEvents(QString payload)
     payload.remove(QLatin1Char('\n'));
     qDebug() << "cKMV7_Settings::UpdateEvents -> payload:" << payload;
 
-    bool ok = false;
-    const QVariant decoded = JsonCodec::JsonDecode(payload, ok);
-    if (!ok || decoded.userType() != QMetaType::QVariantList) {
+    QVariant decoded;
+    if (!decodeKeepingGroup(payload, QMetaType::QVariantList, decoded)) {
         qDebug() << "cKMV7_Settings::UpdateEvents -> json array error";
         return;
     }

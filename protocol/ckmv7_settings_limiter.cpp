@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 
-using JsonCodec::JsonDecode;
 using JsonCodec::JsonDeepCopy;
 
 namespace {
@@ -81,20 +80,7 @@ bool readHexWords(const QStringList &parts, int first, QVector<uint> &words)
     return true;
 }
 
-QString withoutLineFeeds(QString text)
-{
-    text.remove(QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
-
-bool cKMV7_Settings::decodePayload(const QString &payload, int kind, QVariant &value)
-{
-    bool ok = false;
-    value = JsonDecode(withoutLineFeeds(payload), ok);
-    return ok && value.userType() == kind;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Limiter settings
@@ -187,7 +173,7 @@ void cKMV7_Settings::setExpiryDate(QDate value)
 
 void cKMV7_Settings::UpdateLimiterSettings(QString payload)
 {
-    if (!decodeReply(mLimiter, payload, "UpdateLimiterSettings"))
+    if (!decodeOrRestore(mLimiter, payload, "UpdateLimiterSettings -> json error"))
         return;
 
     // Read without inserting: keys the device did not send are not sent back to it.
@@ -267,8 +253,9 @@ void cKMV7_Settings::setMicGain(int value)
 
 void cKMV7_Settings::UpdateLimiterMicGain(QString payload)
 {
+    payload.remove(QLatin1Char('\n'));
     bool ok = false;
-    const int gain = withoutLineFeeds(payload).toInt(&ok);
+    const int gain = payload.toInt(&ok);
     if (!ok) {
         qDebug() << "cKMV7_Settings::UpdateLimiterMicGain -> conversion to int failed";
         return;
@@ -290,7 +277,7 @@ void cKMV7_Settings::UpdateLimiterMicGain(QString payload)
 void cKMV7_Settings::UpdateLimiterStatus(QString payload)
 {
     QVariant value;
-    if (!decodePayload(payload, QMetaType::QVariantMap, value)) {
+    if (!decodeKeepingGroup(payload, QMetaType::QVariantMap, value)) {
         qDebug() << "cKMV7_Settings::UpdateLimiterStatus -> json error";
         return;
     }
@@ -304,13 +291,8 @@ void cKMV7_Settings::UpdateLimiterStatus(QString payload)
 
 void cKMV7_Settings::UpdateLimiterCpu(QString payload)
 {
-    QVariant value;
-    if (!decodePayload(payload, QMetaType::QVariantMap, value)) {
-        qDebug() << "cKMV7_Settings::UpdateLimiterCpu-> json error";
-        mCpu.working = JsonDeepCopy(mCpu.device).toMap();
+    if (!decodeOrRestore(mCpu, payload, "UpdateLimiterCpu-> json error"))
         return;
-    }
-    mCpu.working = value.toMap();
     emit FirmwareChanged(mCpu.working.value(QStringLiteral("firm")).toString());
     emit SerialNumberChanged(mCpu.working.value(QStringLiteral("ser")).toString());
     acceptReply(mCpu);
@@ -362,7 +344,7 @@ void cKMV7_Settings::UpdateAduaLeq(QString payload)
 {
     constexpr int LevelCount = 6;
     QVariant value;
-    if (!decodePayload(payload, QMetaType::QVariantList, value)) {
+    if (!decodeKeepingGroup(payload, QMetaType::QVariantList, value)) {
         qDebug() << "cKMV7_Settings::UpdateAduaLeq -> json array error";
         return;
     }

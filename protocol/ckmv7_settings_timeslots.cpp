@@ -117,7 +117,7 @@ void cKMV7_Settings::RestoreDefaultTimeSlots()
 void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
 {
     QVariant value;
-    if (!decodePayload(payload, QMetaType::QVariantList, value)) {
+    if (!decodeKeepingGroup(payload, QMetaType::QVariantList, value)) {
         qDebug() << "cKMV7_Settings::UpdateTimeSlotsSlots -> json array error";
         return;
     }
@@ -141,7 +141,7 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
 void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
 {
     QVariant value;
-    bool usable = decodePayload(payload, QMetaType::QVariantList, value);
+    bool usable = decodeKeepingGroup(payload, QMetaType::QVariantList, value);
     const QVariantList rows = value.toList();
     for (const QVariant &row : rows)
         usable = usable && row.userType() == QMetaType::QVariantMap;

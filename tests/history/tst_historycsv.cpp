@@ -254,7 +254,7 @@ void tst_HistoryCsv::failedWriteKeepsTheOldFile()
         written = graph.ExportGraphDataToCSV(mPath);
     }
     QVERIFY(!written);
-    QCOMPARE(log.matching("write failed!").size(), 1);
+    QCOMPARE(log.count("customPlot->ExportGraphDataToCSV-> write failed!"), 1);
     QCOMPARE(readAll(mPath), before);
     // No half-written temporary file is left beside it.
     const QString name = QFileInfo(mPath).fileName();

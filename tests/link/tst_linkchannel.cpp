@@ -180,6 +180,43 @@ private slots:
         QCOMPARE(lines(channel), handedOn);
     }
 
+    void completeLinesSurviveTheLimit_data()
+    {
+        // Lines that came in many pieces before one collect, then what arrives next.
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<QByteArray>("arriving");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("handedOn");
+        QByteArray manyLines;
+        QStringList manyTexts;
+        for (int i = 0; manyLines.size() <= cLinkChannel::ReceiveBufferLimit; ++i) {
+            const QByteArray line =
+                    "limiter=*&status=" + QByteArray::number(i) + QByteArray(90, 'x');
+            manyLines += line + '\n';
+            manyTexts << QString::fromLatin1(line);
+        }
+        QTest::newRow("more than the limit in complete lines")
+                << manyLines << QByteArray("next\n") << true << (manyTexts + QStringList {"next"});
+        QTest::newRow("complete lines and a short rest")
+                << manyLines + "rest" << QByteArray(" of it\n") << true
+                << (manyTexts + QStringList {"rest of it"});
+        QTest::newRow("complete lines before an overlong rest")
+                << "one\ntwo\n" + QByteArray(cLinkChannel::ReceiveBufferLimit + 1, 'x')
+                << QByteArray("tail\nnext\n") << false << QStringList {"one", "two", "next"};
+    }
+    void completeLinesSurviveTheLimit()
+    {
+        QFETCH(QByteArray, held);
+        QFETCH(QByteArray, arriving);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, handedOn);
+        cLinkChannel channel;
+        for (int offset = 0; offset < held.size(); offset += 64)
+            QVERIFY(channel.appendReceived(held.mid(offset, 64)));
+        QCOMPARE(channel.appendReceived(arriving), accepted);
+        QCOMPARE(lines(channel), handedOn);
+    }
+
     void tailAfterOverflowDroppedAcrossPieces()
     {
         cLinkChannel channel;

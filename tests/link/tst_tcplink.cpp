@@ -70,11 +70,9 @@ private slots:
             queue(link, QStringLiteral("ver\n"));
         });
         connectLink(link);
-        QCOMPARE(
-                log.matching(QStringLiteral("cTcpClient::connectToServer host: 127.0.0.1, port: %1")
-                                     .arg(mServer->port()))
-                        .size(),
-                1);
+        QCOMPARE(log.count(QStringLiteral("cTcpClient::connectToServer host: 127.0.0.1, port: %1")
+                                   .arg(mServer->port())),
+                 1);
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().last().toString(), QStringLiteral("ver"));
         QCOMPARE(link.property("Hostname").toString(), QStringLiteral("USR-TCP232-T2"));
@@ -113,15 +111,17 @@ private slots:
         mDevice->setSilent(true);
         log.clear();
         queue(link, QString(DeviceProtocol::MaxMessageLength, QLatin1Char('x')));
-        queue(link, QString(DeviceProtocol::MaxMessageLength + 1, QLatin1Char('x')));
-        QCOMPARE(log.matching("cTcpClient::TcpStoreMsgInTxBuff -> message to long: ").size(), 1);
+        const QString tooLong(DeviceProtocol::MaxMessageLength + 1, QLatin1Char('x'));
+        queue(link, tooLong);
+        QCOMPARE(
+                log.count("cTcpClient::TcpStoreMsgInTxBuff -> message to long: \"" + tooLong + '"'),
+                1);
         for (int i = 1; i < 100; ++i)
             queue(link, QStringLiteral("limiter=*&settings=?\n"));
         QCOMPARE(log.messages().size(), 1);
-        queue(link, QStringLiteral("limiter=*&settings={\"a\":1}"));
-        QCOMPARE(log.matching("cTcpClient::TcpStoreMsgInTxBuff -> transmit buffer full, message "
-                              "dropped: ")
-                         .size(),
+        queue(link, QStringLiteral("display=*&settings=?\n"));
+        QCOMPARE(log.count(R"(cTcpClient::TcpStoreMsgInTxBuff -> transmit buffer full, message )"
+                           R"(dropped: "display=*&settings=?\n")"),
                  1);
     }
 
@@ -131,8 +131,15 @@ private slots:
         connectLink(link);
         QSignalSpy received(mDevice.get(), &cSimDevice::messageReceived);
         const QString poll = QLatin1String(DeviceProtocol::PollLine);
+        LogCapture log;
         for (int i = 0; i < 150; ++i)
             queue(link, poll);
+        // One is queued; each one after it is dropped, and logged like every dropped message.
+        QCOMPARE(log.count("cTcpClient::TcpStoreMsgInTxBuff -> poll line already queued, message "
+                           "dropped: \""
+                           + poll.trimmed() + "\\n\""),
+                 149);
+        QCOMPARE(log.messages().size(), 149);
         const QString write = QStringLiteral("limiter=*&settings=?\n");
         queue(link, write);
         QTRY_VERIFY_WITH_TIMEOUT(textsOf(received).contains(write.trimmed()), 2000);
@@ -212,7 +219,7 @@ private slots:
         peer->write("tail of the long line\nlimiter=*&status=1\n");
         QTRY_COMPARE(lines.count(), 2);
         QCOMPARE(textsOf(lines), (QStringList {"first", "limiter=*&status=1"}));
-        QCOMPARE(log.matching("cTcpClient::onReadyRead -> receive buffer full!").size(), 1);
+        QCOMPARE(log.count("cTcpClient::onReadyRead -> receive buffer full!"), 1);
     }
 
     void pacing_data()
@@ -273,7 +280,7 @@ private slots:
         QCOMPARE(errors.first().first().toString(), QStringLiteral("Connection refused"));
         QCOMPARE(connected.count(), 0);
         QVERIFY(!link.connected());
-        QCOMPARE(log.matching(" cTcpClient::onError -> code: 0 -> Connection refused").size(), 1);
+        QCOMPARE(log.count(" cTcpClient::onError -> code: 0 -> Connection refused"), 1);
     }
 
     void serverCloses()

@@ -89,7 +89,7 @@ private slots:
         tick(link);
         QCOMPARE(connected.count(), 1);
         QVERIFY(link.property("Connected").toBool());
-        QCOMPARE(log.matching("UsbRescan-> application device connected!").size(), 1);
+        QCOMPARE(log.count("UsbRescan-> application device connected!"), 1);
         QCOMPARE(counts().setNonblocking, 1);
         QCOMPARE(counts().openEnumerations, 0);
     }
@@ -148,15 +148,17 @@ private slots:
 
         auto link = openLink();
         log.clear();
-        queue(*link, QString(DeviceProtocol::MaxMessageLength + 1, QLatin1Char('x')));
-        QCOMPARE(log.matching("cApplication::UsbStoreMsgInTxBuff -> message to long: ").size(), 1);
+        const QString tooLong(DeviceProtocol::MaxMessageLength + 1, QLatin1Char('x'));
+        queue(*link, tooLong);
+        QCOMPARE(log.count("cApplication::UsbStoreMsgInTxBuff -> message to long: \"" + tooLong
+                           + '"'),
+                 1);
         for (int i = 0; i < 100; ++i)
             queue(*link, QStringLiteral("limiter=*&settings=?\n"));
         QCOMPARE(log.messages().size(), 1);
-        queue(*link, QStringLiteral("limiter=*&settings={\"a\":1}"));
-        QCOMPARE(log.matching("cApplication::UsbStoreMsgInTxBuff -> transmit buffer full, message "
-                              "dropped: ")
-                         .size(),
+        queue(*link, QStringLiteral("display=*&settings=?\n"));
+        QCOMPARE(log.count(R"(cApplication::UsbStoreMsgInTxBuff -> transmit buffer full, message )"
+                           R"(dropped: "display=*&settings=?\n")"),
                  1);
     }
 
@@ -167,8 +169,15 @@ private slots:
         const QString poll = QLatin1String(DeviceProtocol::PollLine);
         queue(*link, poll);
         tick(*link); // the first poll goes out and waits for its reply
+        LogCapture log;
         for (int i = 0; i < 150; ++i)
             queue(*link, poll);
+        // One is queued; each one after it is dropped, and logged like every dropped message.
+        QCOMPARE(log.count("cApplication::UsbStoreMsgInTxBuff -> poll line already queued, message "
+                           "dropped: \""
+                           + poll.trimmed() + "\\n\""),
+                 149);
+        QCOMPARE(log.messages().size(), 149);
         const QString write = QStringLiteral("limiter=*&settings=?\n");
         queue(*link, write);
         QVERIFY(tickUntil(
@@ -190,10 +199,7 @@ private slots:
             tick(*link);
         QVERIFY(log.matching("no reply").isEmpty());
         tick(*link); // the tenth tick after the send ends the wait and sends nothing
-        QCOMPARE(log.matching("cApplication::TimeOut-> no reply from last transmitted "
-                              "message!!!")
-                         .size(),
-                 1);
+        QCOMPARE(log.count("cApplication::TimeOut-> no reply from last transmitted message!!!"), 1);
         QCOMPARE(counts().write, 1);
         tick(*link);
         QCOMPARE(counts().write, 2);
@@ -243,9 +249,34 @@ private slots:
         receive("y"); // at the limit the buffer still takes text
         QVERIFY(log.matching("receive buffer full").isEmpty());
         receive("tail\nlimiter=*&status=1\n");
-        QCOMPARE(log.matching("cApplication::setMessageReceived, receive buffer full").size(), 1);
+        QCOMPARE(log.count("cApplication::setMessageReceived, receive buffer full"), 1);
         tick(*link);
         QCOMPARE(textsOf(lines), QStringList {"limiter=*&status=1"});
+    }
+
+    void completeLinesFromManyReportsAllHandedOn()
+    {
+        // More complete lines than the buffer's limit arrive, report by report, before one tick:
+        // the limit is the unfinished line's, so every line is handed on.
+        LogCapture log;
+        auto link = openLink();
+        QSignalSpy lines(link.get(), &cApplication::MsgReceived);
+        QByteArray text;
+        QStringList expected;
+        for (int i = 0; text.size() <= 2 * cLinkChannel::ReceiveBufferLimit; ++i) {
+            const QByteArray line = "events=*&status=" + QByteArray::number(i);
+            text += line + '\n';
+            expected << QString::fromLatin1(line);
+        }
+        text += "unfinished";
+        for (int offset = 0; offset < text.size(); offset += InputReportSize) {
+            QVERIFY(QMetaObject::invokeMethod(
+                    link.get(), "setMessageReceived", Qt::DirectConnection,
+                    Q_ARG(QByteArray, text.mid(offset, InputReportSize))));
+        }
+        tick(*link);
+        QCOMPARE(textsOf(lines), expected);
+        QVERIFY(log.matching("receive buffer full").isEmpty());
     }
 
     void twoLinesInOneReportInOneTick()
@@ -353,7 +384,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(disconnected.count(), 1);
         QVERIFY(!link->connected());
-        QCOMPARE(log.matching(DisconnectedLine).size(), 1);
+        QCOMPARE(log.count(DisconnectedLine), 1);
         if (!unplugged) {
             const QStringList messages = log.messages();
             QVERIFY(messages.indexOf("cApplication::UsbWriteNextPacket -> Write Failed")
@@ -496,7 +527,7 @@ private slots:
         QCOMPARE(disconnected.count(), 1);
         QTest::qWait(100);
         QCOMPARE(disconnected.count(), 1);
-        QCOMPARE(log.matching(DisconnectedLine).size(), 1);
+        QCOMPARE(log.count(DisconnectedLine), 1);
         QCOMPARE(counts().close, 1);
     }
 

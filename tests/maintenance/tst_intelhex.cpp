@@ -292,7 +292,7 @@ void tst_IntelHex::unopenableFile()
     QVERIFY(!hex.isValid());
     QCOMPARE(hex.getSegments().size(), 1);
     QVERIFY(hex.getSegments().first().data.isEmpty());
-    QCOMPARE(log.matching(QStringLiteral("IntelHex-> Can't open hex file")).size(), 1);
+    QCOMPARE(log.count(QStringLiteral("IntelHex-> Can't open hex file")), 1);
 }
 
 void tst_IntelHex::toolMadeFilesReadAsTheirBinary_data()

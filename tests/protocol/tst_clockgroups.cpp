@@ -6,6 +6,9 @@
 #include "logcapture.h"
 #include "signalrecorder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -24,6 +27,12 @@ const typeTimeZone &tableZone(const char *key)
             return *zones.zoneAt(i);
     }
     qFatal("no time zone %s in the table", key);
+}
+
+// A computer clock that stands in the middle of `year`.
+cKMV7_Settings::ComputerClock clockInYear(int year)
+{
+    return [year] { return QDateTime(QDate(year, 6, 15), QTime(12, 0)); };
 }
 
 const QString NetworkReply = QStringLiteral(
@@ -64,6 +73,8 @@ private slots:
     void timeZoneReplySignals();
     void setTimeZoneWriteBack_data();
     void setTimeZoneWriteBack();
+    void ruleInForce_data();
+    void ruleInForce();
     void setUseDstWriteBack_data();
     void setUseDstWriteBack();
 
@@ -125,7 +136,9 @@ void tst_ClockGroups::clockDisplay()
 
     if (time.isNull()) {
         QVERIFY(recorder.names().isEmpty());
-        QCOMPARE(log.matching("UpdateTimeLocal -> conversion to int failed").size(), 1);
+        QCOMPARE(log.count("cKMV7_Settings::UpdateTimeLocal -> conversion to int failed: \""
+                           + payload + '"'),
+                 1);
         return;
     }
     QCOMPARE(recorder.names(), (QStringList { "TimeUpdate", "DateUpdate" }));
@@ -195,8 +208,8 @@ void tst_ClockGroups::timeZoneReplySignals()
     QCOMPARE(zone.at(0).at(0).toString(), QStringLiteral("W. Europe Standard Time"));
 }
 
-// The record's key, flag, deviation and first rule only, written back with the device's other
-// keys and without any key the device did not report.
+// The record's key, flag, deviation and the rule in force only, written back with the device's
+// other keys and without any key the device did not report.
 void tst_ClockGroups::setTimeZoneWriteBack_data()
 {
     QTest::addColumn<QString>("reply");
@@ -215,10 +228,10 @@ void tst_ClockGroups::setTimeZoneWriteBack_data()
             << fullReply << tableZone("Dateline Standard Time")
             << R"(cfg=*&timezone={"deviation":720,"gm_time":1000,"has_dst":0,"rules":[""],)"
                R"("std_name":"Dateline Standard Time","use_dst":1})";
-    QTest::newRow("first of two rules")
+    QTest::newRow("second of two rules in force")
             << fullReply << tableZone("Turks and Caicos Standard Time")
             << R"(cfg=*&timezone={"deviation":300,"gm_time":1000,"has_dst":1,)"
-               R"("rules":["2015_0x20030078_0x14010000_60"],)"
+               R"("rules":["2018_0x20030078_0x100b0078_60"],)"
                R"("std_name":"Turks and Caicos Standard Time","use_dst":1})";
     QTest::newRow("keys the device lacks")
             << R"({"gm_time":1000,"std_name":"UTC"})" << *cTimeZones().zoneAt(0)
@@ -233,6 +246,7 @@ void tst_ClockGroups::setTimeZoneWriteBack()
     QFETCH(QString, line);
 
     cKMV7_Settings model;
+    model.setComputerClock(clockInYear(2026));
     feed(model, "cfg=*&timezone=" + reply);
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
     SignalRecorder recorder(&model);
@@ -241,6 +255,50 @@ void tst_ClockGroups::setTimeZoneWriteBack()
     QVERIFY(recorder.names().isEmpty());
     checkAndWrite(model);
     QCOMPARE(sent(transmit), QStringList { line });
+}
+
+// The one rule sent is the last that starts in or before the computer's year.
+void tst_ClockGroups::ruleInForce_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("rule");
+
+    QTest::newRow("one rule, kept")
+            << QByteArray("W. Europe Standard Time") << 2026 << "2014_0x50030078_0x500a00b4_60";
+    // Mexico gave up daylight saving: its rule of 2023 holds no shift.
+    QTest::newRow("changed rule") << QByteArray("Central Standard Time (Mexico)") << 2026
+                                  << "2023_0x10010000_0x10010000_0";
+    QTest::newRow("in the year the rule starts") << QByteArray("Central Standard Time (Mexico)")
+                                                 << 2023 << "2023_0x10010000_0x10010000_0";
+    QTest::newRow("the year before it starts") << QByteArray("Central Standard Time (Mexico)")
+                                               << 2022 << "2014_0x10040078_0x500a0078_60";
+    QTest::newRow("between rules")
+            << QByteArray("Morocco Standard Time") << 2019 << "2019_0x20060078_0x100500b4_60";
+    QTest::newRow("after the last rule")
+            << QByteArray("Morocco Standard Time") << 2038 << "2020_0x40050078_0x300400b4_60";
+    QTest::newRow("clock before the first rule") << QByteArray("Turks and Caicos Standard Time")
+                                                 << 2014 << "2015_0x20030078_0x14010000_60";
+    QTest::newRow("no rules") << QByteArray("Dateline Standard Time") << 2026 << "";
+}
+
+void tst_ClockGroups::ruleInForce()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, year);
+    QFETCH(QString, rule);
+
+    cKMV7_Settings model;
+    model.setComputerClock(clockInYear(year));
+    feed(model, R"(cfg=*&timezone={"gm_time":1000})");
+    call(model, "setTimeZone", Q_ARG(typeTimeZone, tableZone(zone.constData())));
+    const QStringList lines = writeBack(model);
+    QCOMPARE(lines.size(), 1);
+    const QString prefix = QStringLiteral("cfg=*&timezone=");
+    QVERIFY2(lines.first().startsWith(prefix), qPrintable(lines.first()));
+    const QJsonObject group =
+            QJsonDocument::fromJson(lines.first().mid(prefix.size()).toUtf8()).object();
+    QCOMPARE(group.value("rules").toArray(), QJsonArray {rule});
 }
 
 void tst_ClockGroups::setUseDstWriteBack_data()
@@ -347,7 +405,7 @@ void tst_ClockGroups::networkReplyOfWrongKind()
     LogCapture log;
     feed(model, "usr=*&setup=" + payload);
     QVERIFY2(recorder.names().isEmpty(), qPrintable(recorder.names().join(' ')));
-    QCOMPARE(log.matching("cKMV7_Settings::UpdateUsrSetup -> json error").size(), 1);
+    QCOMPARE(log.count("cKMV7_Settings::UpdateUsrSetup -> json error"), 1);
 
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
     call(model, "SendNewUsrSetup");
@@ -414,7 +472,7 @@ void tst_ClockGroups::settingsChangedWithoutEditIsNoReboot()
     LogCapture log;
     feed(model, "usr=*&setup=Settings changed");
     QCOMPARE(transmit.size(), 0);
-    QCOMPARE(log.matching("cKMV7_Settings::UpdateUsrSetup -> json error").size(), 1);
+    QCOMPARE(log.count("cKMV7_Settings::UpdateUsrSetup -> json error"), 1);
 
     // After a reset the flag is clear again.
     call(model, "setDhcp", Q_ARG(int, 0));
@@ -449,6 +507,7 @@ void tst_ClockGroups::confirmationBeforeSending()
     QCOMPARE(question.title, QStringLiteral("TCP settings are modified"));
     QCOMPARE(question.text, QStringLiteral("New settings are applied after reboot KMV-7."));
     QCOMPARE(question.informativeText, QStringLiteral("Do you want to reboot KMV-7?"));
+    QCOMPARE(question.defaultButton, PromptRequest::Yes);
 
     const QString line = QStringLiteral(
             R"(usr=*&setup={"dhcp":1,"gw":"192.168.1.1","ip":"192.168.1.10",)"
@@ -590,7 +649,10 @@ void tst_ClockGroups::ownerList()
 
     if (fields.isEmpty()) {
         QVERIFY(recorder.names().isEmpty());
-        QCOMPARE(log.matching("UpdateAdminOwner -> incomplete data received").size(), 1);
+        QCOMPARE(log.count(QStringLiteral("cKMV7_Settings::UpdateAdminOwner -> incomplete data "
+                                          "received: %1")
+                                   .arg(payload.count(',') + 1)),
+                 1);
         return;
     }
     QCOMPARE(recorder.names(),

@@ -240,7 +240,7 @@ void tst_Dispatch::consoleLineIsLoggedUpToItsFirstEquals()
     feed(model, line);
 
     QCOMPARE(log.matching(logged).size(), 1);
-    QCOMPARE(log.matching("cKMV7_Settings::ProcessReceivedMsg -> " + logged).size(), 1);
+    QCOMPARE(log.count("cKMV7_Settings::ProcessReceivedMsg -> " + logged), 1);
     QVERIFY(recorder.namesWithout({"EndAppUpdateReply"}).isEmpty());
     for (int item = 0; item < cKMV7_Settings::CachedItemCount; ++item)
         QVERIFY(model.cachedItem(cKMV7_Settings::CachedItem(item)).isEmpty());

@@ -180,8 +180,7 @@ void tst_DisplayGroups::badCornerReplyChangesNothing()
     for (const char *word : {"0xzz", "0x123456789", ""})
         feed(model, QStringLiteral("display=*&all=") + word);
     QCOMPARE(recorded.values, QStringList());
-    QCOMPARE(log.matching("cKMV7_Settings::UpdateDisplayAll-> conversion to uint failed").size(),
-             3);
+    QCOMPARE(log.count("cKMV7_Settings::UpdateDisplayAll-> conversion to uint failed"), 3);
     // Still armed, and the edit is still there.
     QCOMPARE(writeBack(model), QStringList {"display=*&all=0x01010102"});
 }
@@ -364,7 +363,7 @@ void tst_DisplayGroups::externalReply()
     for (int i = 0; i < indexes.size(); ++i)
         expected << ExternalSignals.at(i) + ' ' + indexes.at(i);
     QCOMPARE(recorded.values, expected);
-    QCOMPARE(log.matching("cKMV7_Settings::UpdateDisplayExternal -> json error").size(),
+    QCOMPARE(log.count("cKMV7_Settings::UpdateDisplayExternal -> json error"),
              indexes.isEmpty() ? 1 : 0);
     QCOMPARE(writeBack(model), QStringList());
 }

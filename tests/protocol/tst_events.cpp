@@ -133,10 +133,12 @@ void tst_Events::unusableEventReply_data()
     QTest::addColumn<QString>("payload");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("object") << R"({"t":830,"e":"0x1"})" << "UpdateEvents -> json array error";
-    QTest::newRow("null") << "null" << "UpdateEvents -> json array error";
-    QTest::newRow("broken") << R"([{"t":830,"e":"0x1"})" << "UpdateEvents -> json array error";
-    QTest::newRow("empty list") << "[]" << "UpdateEvents -> incomplete data received: 0";
+    const QString notArray = QStringLiteral("cKMV7_Settings::UpdateEvents -> json array error");
+    QTest::newRow("object") << R"({"t":830,"e":"0x1"})" << notArray;
+    QTest::newRow("null") << "null" << notArray;
+    QTest::newRow("broken") << R"([{"t":830,"e":"0x1"})" << notArray;
+    QTest::newRow("empty list") << "[]"
+                                << "cKMV7_Settings::UpdateEvents -> incomplete data received: 0";
 }
 
 void tst_Events::unusableEventReply()
@@ -149,7 +151,7 @@ void tst_Events::unusableEventReply()
     LogCapture log;
     feed(model, "events=20240301&events=" + payload);
     QCOMPARE(events.size(), 0);
-    QCOMPARE(log.matching(message).size(), 1);
+    QCOMPARE(log.count(message), 1);
 }
 
 void tst_Events::eventDays_data()
@@ -182,7 +184,7 @@ void tst_Events::eventDays()
         QCOMPARE(days.at(i).at(0).toString(), texts.at(i));
         QCOMPARE(days.at(i).at(1).value<QVariant>().toUInt(), stamps.at(i));
     }
-    QCOMPARE(log.matching("UpdateEventsDates -> error while converting to int").size(),
+    QCOMPARE(log.count("cKMV7_Settings::UpdateEventsDates -> error while converting to int"),
              texts.isEmpty() ? 1 : 0);
 }
 
@@ -205,7 +207,7 @@ void tst_Events::eventStatus()
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
     LogCapture log;
     feed(model, "events=*&status=" + payload);
-    QCOMPARE(log.matching("UpdateEventStatus -> conversion to uint failed").size(),
+    QCOMPARE(log.count("cKMV7_Settings::UpdateEventStatus -> conversion to uint failed"),
              readable ? 0 : 1);
     QCOMPARE(transmit.size(), 0);
 }
@@ -242,7 +244,7 @@ void tst_Events::samples()
     if (emitted)
         QCOMPARE(samples.at(0).at(0).value<QList<int>>(), levels);
     else
-        QCOMPARE(log.matching("UpdateSampleData -> error while converting to int").size(), 1);
+        QCOMPARE(log.count("cKMV7_Settings::UpdateSampleData -> error while converting to int"), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Events)

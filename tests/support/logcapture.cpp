@@ -44,6 +44,11 @@ QStringList LogCapture::matching(const QString &text) const
     return messages().filter(text);
 }
 
+int LogCapture::count(const QString &line) const
+{
+    return int(messages().count(line));
+}
+
 void LogCapture::clear()
 {
     mEntries.clear();

@@ -19,6 +19,9 @@ public:
     QStringList messages(QtMsgType type) const;
     // Messages that contain `text`.
     QStringList matching(const QString &text) const;
+    // How often exactly `line` was logged: for texts that are fixed to the last blank and quote,
+    // which matching() would not check.
+    int count(const QString &line) const;
     void clear();
 
 private:
