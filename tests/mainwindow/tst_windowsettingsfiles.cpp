@@ -212,8 +212,10 @@ private slots:
         // An edit of the network settings not yet sent: a "Settings changed" answer would
         // reboot the device.
         fixture.widget<QAbstractButton>("checkBoxDHCP")->click();
+        // The event page of today, as the user opens it.
         const QDate eventDay = QDate::currentDate();
-        fixture.widget<QDateEdit>("dateEditEventDate")->setDate(eventDay);
+        QCOMPARE(fixture.widget<QDateEdit>("dateEditEventDate")->date(), eventDay);
+        fixture.widget<QAbstractButton>("radioButtonEventLogging")->click();
         const QString eventRequest = QStringLiteral("events=%1&events=?")
                                              .arg(eventDay.toString(QStringLiteral("yyyyMMdd")));
         QTRY_VERIFY(fixture.deviceCommands().contains(eventRequest));
