@@ -1,0 +1,152 @@
+// A firmware update through the window's buttons, over TCP and over USB, of an application image
+// and of a bootloader image: the window hands the update from one firmware mode to the next
+// ("rebootstay", "prg AP_START", "prg BL_START", "reboot"), polls nothing while it runs, locks
+// the application's controls, and reads the device out again when it is back in its application.
+#include "cfwupdater.h"
+#include "deviceprotocol.h"
+#include "fwupdatefixture.h"
+#include "hexfixture.h"
+#include "windowfixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString PollLine = QString::fromLatin1(DeviceProtocol::PollLine).trimmed();
+constexpr int Pages = 3;
+
+QStringList withoutLineFeeds(const QStringList &lines)
+{
+    QStringList result;
+    for (const QString &line : lines)
+        result << QString(line).remove(QLatin1Char('\n'));
+    return result;
+}
+
+} // namespace
+
+class tst_WindowUpdate : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir mDir;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(mDir.isValid());
+    }
+
+    void handOver_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::addColumn<bool>("application");
+        QTest::addColumn<QStringList>("steps"); // what the device gets before the pages
+        QTest::addColumn<QStringList>("after"); // and after them, up to the read-out
+        QTest::addColumn<int>("updatingState"); // the state while the pages go out
+
+        // Over TCP the module keeps the connection through a reboot: the device's start-up line
+        // tells the window which firmware runs. Over USB every reboot is a new connection.
+        QTest::newRow("TCP, application")
+                << false << true << QStringList {"ver", "rebootstay", "prg AP_START"}
+                << QStringList {"prg AP_END", "reboot"} << int(StateTcpBootloader);
+        QTest::newRow("TCP, bootloader")
+                << false << false << QStringList {"ver", "prg BL_START"}
+                << QStringList {"prg BL_END", "reboot"} << int(StateTcpApplication);
+        QTest::newRow("USB, application")
+                << true << true << QStringList {"ver", "rebootstay", "ver", "prg AP_START"}
+                << QStringList {"prg AP_END", "reboot", "ver"} << int(StateUsbBootloader);
+        QTest::newRow("USB, bootloader")
+                << true << false << QStringList {"ver", "prg BL_START"}
+                << QStringList {"prg BL_END", "reboot", "ver"} << int(StateUsbApplication);
+    }
+
+    void handOver()
+    {
+        QFETCH(bool, usb);
+        QFETCH(bool, application);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, after);
+        QFETCH(int, updatingState);
+
+        const QByteArray image = HexFixture::pattern(Pages * cSimDevice::PageSize, 3);
+        const QString file = HexFixture::writeFile(mDir.path(), QStringLiteral("image.hex"),
+                                                   FwUpdateFixture::imageLines(application, image));
+        WindowFixture fixture;
+        fixture.device.setRebootDelay(50);
+        // Over USB the device's own start-up line reaches the new handle only when the rescan
+        // happens to open it first; the window's "ver" is the answer to count on.
+        fixture.device.setAnnounceOnBoot(!usb);
+        if (usb) {
+            fixture.build();
+            fixture.plugInUsb();
+        } else {
+            QVERIFY(fixture.startModule());
+            fixture.build();
+        }
+        QVERIFY(fixture.waitForReadOut());
+        MainWindow &window = fixture.window();
+
+        // What the user sees while the pages go out.
+        QStringList controlsWhileUpdating;
+        int stateWhileUpdating = -1;
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (message.startsWith(QLatin1String("prg 08")) && stateWhileUpdating < 0) {
+                        stateWhileUpdating = window.connectionState();
+                        controlsWhileUpdating =
+                                fixture.controlsMismatches(window.connectionState(), true);
+                    }
+                });
+
+        fixture.clearDeviceMessages();
+        fixture.expectReadOut();
+        fixture.fileAnswers.enqueue(file);
+        fixture.widget<QAbstractButton>("pushButtonLoadHexFile")->click();
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditHexFileName")->text(), file);
+        fixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+        QVERIFY(fixture.prompts.isEmpty());
+
+        // Back in the application and read out again.
+        QVERIFY(fixture.waitForReadOut(30000));
+        const quint32 base =
+                application ? cSimDevice::ApplicationStart : cSimDevice::BootloaderStart;
+        QVERIFY(fixture.device.flash(base, image.size()) == image);
+        QCOMPARE(fixture.device.pagesWritten(), Pages);
+        QCOMPARE(fixture.device.mode(), cSimDevice::ApplicationMode);
+
+        QStringList received = fixture.deviceMessages();
+        // Polls belong before the update and after it, never in between.
+        const int start = received.indexOf(QStringLiteral("ver"));
+        const int end = received.indexOf(QStringLiteral("reboot"));
+        QVERIFY(start >= 0 && end > start);
+        QVERIFY2(!received.mid(start, end - start).contains(PollLine), "polled during the update");
+        received.removeAll(PollLine);
+        QStringList pages;
+        for (const QString &message : received) {
+            if (message.startsWith(QLatin1String("prg 08")))
+                pages << message;
+        }
+        QCOMPARE(pages.size(), Pages);
+        QCOMPARE(received.mid(0, steps.size()), steps);
+        QCOMPARE(received.mid(steps.size() + Pages, after.size()), after);
+        QCOMPARE(received.mid(steps.size() + Pages + after.size()),
+                 withoutLineFeeds(WindowFixture::ReadOutLines));
+
+        QCOMPARE(stateWhileUpdating, updatingState);
+        QCOMPARE(controlsWhileUpdating, QStringList());
+        // The update opens the System page, where its progress is shown.
+        QCOMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentIndex(), 6);
+        QCOMPARE(fixture.controlsMismatches(window.connectionState(), false), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_WindowUpdate)
+#include "tst_windowupdate.moc"
