@@ -134,6 +134,7 @@ private slots:
     void TimeBypassYearlyChanged(Qt::CheckState value, int index);
     void TimeBypassDateStartChanged(int value, int index);
     void TimeBypassDateEndChanged(int value, int index);
+    void TimeBypassRowCountChanged(int rows);
     // firmware modes and update hand-over (mainwindow_connection.cpp)
     void ApplicationModeActive();
     void BootloaderModeActive();

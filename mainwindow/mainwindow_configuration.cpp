@@ -234,6 +234,13 @@ void MainWindow::TimeBypassEnabledChanged(Qt::CheckState value, int index)
         mBypassEnabled[index + 1]->setEnabled(true);
 }
 
+void MainWindow::TimeBypassRowCountChanged(int rows)
+{
+    // A device without rows reports none of them, yet its calendar must be able to get a first.
+    if (rows == 0)
+        mBypassEnabled[0]->setEnabled(true);
+}
+
 void MainWindow::TimeBypassYearlyChanged(Qt::CheckState value, int index)
 {
     if (inRange(index, BypassRows, "TimeBypassYearlyChanged", "bypass row"))

@@ -250,6 +250,7 @@ void MainWindow::InitGui()
          SLOT(TimeBypassDateStartChanged(int, int)));
     wire(model, SIGNAL(TimeBypassDateEnd(int, int)), this,
          SLOT(TimeBypassDateEndChanged(int, int)));
+    wire(model, SIGNAL(TimeBypassRowCount(int)), this, SLOT(TimeBypassRowCountChanged(int)));
 
     for (QComboBox *corner : {f.comboBoxDisplayTopLeft, f.comboBoxDisplayTopRight,
                               f.comboBoxDisplayBottomLeft, f.comboBoxDisplayBottomRight})

@@ -227,6 +227,8 @@ signals:
     void TimeBypassYearly(Qt::CheckState state, int index);
     void TimeBypassDateStart(int value, int index);
     void TimeBypassDateEnd(int value, int index);
+    // After the rows of an accepted bypass reply: how many rows the device holds.
+    void TimeBypassRowCount(int rows);
 
     // clock and time zone
     void TimeUpdate(QString value);

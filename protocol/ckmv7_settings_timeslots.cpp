@@ -164,6 +164,7 @@ void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
     }
     mBypass.device = mBypass.working;
     mBypass.armed = true;
+    emit TimeBypassRowCount(rows.size());
 }
 
 void cKMV7_Settings::setBypassKey(const char *setter, int index, const QString &key,

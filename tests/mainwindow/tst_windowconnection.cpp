@@ -9,6 +9,7 @@
 
 #include "udpbroadcast.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -236,6 +237,32 @@ private slots:
         QCOMPARE(warning.informativeText,
                  QStringLiteral("The settings are too long to be sent to the device."));
         QCOMPARE(fixture.device.storedValue(QStringLiteral("timeslots=*&_bypass")), stored);
+    }
+
+    void firstBypassRowOfAnEmptyCalendar()
+    {
+        // As after the factory defaults.
+        WindowFixture fixture;
+        QVERIFY(fixture.device.setStoredValue(QStringLiteral("timeslots=*&_bypass"),
+                                              QStringLiteral("[]")));
+        connectOverTcp(fixture);
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *first = fixture.widget<QAbstractButton>("checkBoxBypassEnabled_1");
+        QVERIFY(PageActions::ownEnabled(first));
+        QVERIFY(!PageActions::ownEnabled(fixture.widget<QWidget>("checkBoxBypassEnabled_2")));
+
+        // Ticked by the user: the device gets a calendar of one row.
+        PageActions::press(first);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.device.storedValue(QStringLiteral("timeslots=*&_bypass"))
+                                         .startsWith(QLatin1String("[{")),
+                                 5000);
+        const QJsonArray rows = QJsonDocument::fromJson(
+                                        fixture.device.storedValue("timeslots=*&_bypass").toUtf8())
+                                        .array();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).toObject().value(QStringLiteral("en")).toInt(), 1);
     }
 
     void exitWhileConnected()

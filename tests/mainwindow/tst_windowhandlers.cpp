@@ -148,7 +148,7 @@ private slots:
     void bypassRowsOneByOne_data()
     {
         QTest::addColumn<int>("rows");
-        for (int rows : {1, 2, 3, 6, 7})
+        for (int rows : {0, 1, 2, 3, 6, 7})
             QTest::addRow("%d reported", rows) << rows;
         // The page has seven rows; the rest are left out and logged.
         QTest::addRow("9 reported") << 9;
