@@ -132,6 +132,7 @@ void cApplication::UsbRescan()
 {
     hid_device_info *devices = hid_enumerate(mVID, mPID);
     std::wstring serial;
+    QString path;
     bool hasSerial = false;
     for (hid_device_info *entry = devices; entry; entry = entry->next) {
         if (!mOpenFailureLogged) {
@@ -145,23 +146,35 @@ void cApplication::UsbRescan()
         }
         hasSerial = entry->serial_number != nullptr;
         serial = hasSerial ? std::wstring(entry->serial_number) : std::wstring();
+        path = QString::fromLocal8Bit(entry->path);
     }
     hid_free_enumeration(devices);
 
     if (!hasSerial) {
         mOpenFailureLogged = false;
         setPollInterval(RescanIntervalMs);
-        if (mFailedScans < ScansUntilNoDevice && ++mFailedScans == ScansUntilNoDevice)
+        if (mFailedScans < ScansUntilNoDevice && ++mFailedScans == ScansUntilNoDevice) {
+            qDebug().noquote() << QString::asprintf(
+                    "cApplication::UsbRescan -> no device %04hx:%04hx found", mVID, mPID);
             emit NoDeviceFound();
+        }
         return;
     }
     mFailedScans = 0;
     hid_device *handle = hid_open(mVID, mPID, serial.c_str());
     if (!handle) {
         // Usually a missing udev rule: say so once, and try again at the slow rate.
-        if (!mOpenFailureLogged)
-            qDebug().noquote() << "cApplication::UsbRescan -> hid_open failed: "
-                            + wideText(hid_error(nullptr));
+        if (!mOpenFailureLogged) {
+            const QString reason = wideText(hid_error(nullptr));
+            qDebug().noquote() << "cApplication::UsbRescan -> hid_open failed: " + reason;
+            if (reason.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
+                qDebug().noquote()
+                        << QStringLiteral("cApplication::UsbRescan -> permission denied: "
+                                          "this user may not open %1; install the udev "
+                                          "rule %2 (see the README) and plug the device in "
+                                          "again")
+                                   .arg(path, QLatin1String(UdevRuleName));
+        }
         mOpenFailureLogged = true;
         setPollInterval(RescanIntervalMs);
         return;

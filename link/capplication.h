@@ -30,6 +30,9 @@ public:
     static constexpr int ReportSize = cUsbReadThread::ReportSize;
     static constexpr int ReportDataSize = ReportSize - 1;
     static constexpr int RescanIntervalMs = 1000;
+    // The rule that lets the user at the seat open the device on Linux, installed with the
+    // program (packaging/linux).
+    static constexpr const char *UdevRuleName = "70-kmv7.rules";
     // NoDeviceFound() comes on this many empty scans in a row.
     static constexpr int ScansUntilNoDevice = 3;
 

@@ -465,6 +465,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 3000);
     }
 
+    // A device that is not there and one this user may not open read differently in the log;
+    // the second names the udev rule that gives access.
+    void missingAndForbiddenDeviceReadDifferently()
+    {
+        const QString missing =
+                QStringLiteral("cApplication::UsbRescan -> no device 22f1:0ea9 found");
+        const QString forbidden = QStringLiteral(
+                "cApplication::UsbRescan -> permission denied: this user may not open "
+                "/dev/hidraw-kmv7-sim; install the udev rule 70-kmv7.rules (see the README) and "
+                "plug the device in again");
+        {
+            detach();
+            LogCapture log;
+            cApplication link;
+            for (int i = 0; i < 5; ++i)
+                tick(link);
+            QCOMPARE(log.count(missing), 1);
+            QCOMPARE(log.matching(QStringLiteral("permission denied")).size(), 0);
+        }
+        attach(mDevice.get());
+        setFailOpen(true);
+        LogCapture log;
+        cApplication link;
+        for (int i = 0; i < 3; ++i)
+            tick(link);
+        QCOMPARE(log.count(QStringLiteral("cApplication::UsbRescan -> hid_open failed: Failed to "
+                                          "open a device with path '/dev/hidraw-kmv7-sim': "
+                                          "Permission denied")),
+                 1);
+        QCOMPARE(log.count(forbidden), 1);
+        QCOMPARE(log.matching(QStringLiteral("no device")).size(), 0);
+        setFailOpen(false);
+    }
+
     void readingThreadWaitsInsteadOfSpinning()
     {
         auto link = openLink();
