@@ -20,7 +20,7 @@ cCalibrator::~cCalibrator()
 
 void cCalibrator::StartCalibration()
 {
-    emit CalibrationStarted(QStringLiteral("Please wait while calibrating..."));
+    emit CalibrationStarted(tr("Please wait while calibrating..."));
     state = Starting;
     timer->start();
 }
@@ -109,7 +109,7 @@ void cCalibrator::MeasuredMicAlevel(int value)
         return;
     qDebug().noquote()
             << QStringLiteral("Calibration aborted due to invalid mic level: %1 dBA").arg(value);
-    abortText = QStringLiteral("Invalid mic dBA level");
+    abortText = tr("Invalid mic dBA level");
     state = Violated;
 }
 
@@ -121,7 +121,7 @@ void cCalibrator::MeasuredMicAmV(double value)
         qDebug().noquote() << QStringLiteral(
                                       "Calibration aborted due to invalid mic sensitivy: %1 mV/Pa")
                                       .arg(value);
-        abortText = QStringLiteral("Invalid microphone sensitivity level");
+        abortText = tr("Invalid microphone sensitivity level");
         state = Violated;
         return;
     }

@@ -13,6 +13,7 @@
 #include "udpbroadcast.h"
 #include "ui_mainwindow.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 bool MainWindow::wire(const QObject *sender, const char *signal, const QObject *receiver,
@@ -138,7 +139,9 @@ void MainWindow::WriteBackRefused(QString item, QString reason)
     PromptRequest request;
     request.kind = PromptRequest::Warning;
     request.title = tr("Settings not sent");
-    request.text = tr("The changes to the %1 were not sent to the device.").arg(item);
+    // The model names its groups in its own translation context.
+    const QString group = QCoreApplication::translate("cKMV7_Settings", item.toUtf8().constData());
+    request.text = tr("The changes to the %1 were not sent to the device.").arg(group);
     request.informativeText = reason;
     if (mSetup.prompts.message)
         mSetup.prompts.message(request);

@@ -142,7 +142,8 @@ void cKMV7_Settings::ProcessReceivedMsg(QString msg)
 {
     // Works on its own copies throughout: a modal box below may re-enter this slot.
     msg.remove(QLatin1Char('\n'));
-    const QStringList parts = msg.split(QStringLiteral("&&"), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const QStringList parts =
+            msg.split(QStringLiteral("&&"), Qt::KeepEmptyParts, Qt::CaseSensitive);
 
     for (const QString &part : parts) {
         const QStringList fields = part.split(QLatin1Char('='), Qt::KeepEmptyParts);
@@ -276,7 +277,8 @@ void cKMV7_Settings::handleConsoleLine(const QString &part)
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> HID now connected";
         sendConsoleCommand(QStringLiteral("ver\n"));
     } else if (has("fact done. Please reboot")) {
-        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> factory settings restored, rebooting now...";
+        qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> factory settings restored, rebooting "
+                    "now...";
         clearBypassRowWidgets();
         sendConsoleCommand(QStringLiteral("reboot\n"));
     } else if (has("AP_START")) {
@@ -384,20 +386,33 @@ void cKMV7_Settings::ProcessTimerExpired()
 
 namespace {
 
+// The group's name in the log and in WriteBackFailed; the window shows it translated in this
+// class's context.
 const char *cachedItemName(cKMV7_Settings::CachedItem item)
 {
     switch (item) {
-    case cKMV7_Settings::CachedLimiterSettings: return "limiter settings";
-    case cKMV7_Settings::CachedDisplaySettings: return "display settings";
-    case cKMV7_Settings::CachedTimeSlots: return "time slots";
-    case cKMV7_Settings::CachedBypassRows: return "bypass rows";
-    case cKMV7_Settings::CachedOwner: return "owner";
-    case cKMV7_Settings::CachedTimeZone: return "time zone";
-    case cKMV7_Settings::CachedDisplayAll: return "display all";
-    case cKMV7_Settings::CachedExternalDisplay: return "external display";
-    case cKMV7_Settings::CachedSystemDevice: return "system device";
-    case cKMV7_Settings::CachedNetwork: return "network";
-    case cKMV7_Settings::CachedItemCount: break;
+    case cKMV7_Settings::CachedLimiterSettings:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "limiter settings");
+    case cKMV7_Settings::CachedDisplaySettings:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "display settings");
+    case cKMV7_Settings::CachedTimeSlots:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "time slots");
+    case cKMV7_Settings::CachedBypassRows:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "bypass rows");
+    case cKMV7_Settings::CachedOwner:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "owner");
+    case cKMV7_Settings::CachedTimeZone:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "time zone");
+    case cKMV7_Settings::CachedDisplayAll:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "display all");
+    case cKMV7_Settings::CachedExternalDisplay:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "external display");
+    case cKMV7_Settings::CachedSystemDevice:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "system device");
+    case cKMV7_Settings::CachedNetwork:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "network");
+    case cKMV7_Settings::CachedItemCount:
+        break;
     }
     return "?";
 }
@@ -409,15 +424,15 @@ bool cKMV7_Settings::sendWriteBack(CachedItem item, const QByteArray &prefix,
 {
     const QString group = QString::fromLatin1(cachedItemName(item));
     if (json.isEmpty()) {
-        qWarning().nospace() << "cKMV7_Settings::" << caller << " -> cannot encode the "
-                             << group << " group, not sent";
+        qWarning().nospace() << "cKMV7_Settings::" << caller << " -> cannot encode the " << group
+                             << " group, not sent";
         emit WriteBackFailed(group, tr("The settings could not be encoded."));
         return false;
     }
     const QString line = QString::fromUtf8(prefix + json);
     if (line.size() > DeviceProtocol::MaxMessageLength) {
-        qWarning().nospace() << "cKMV7_Settings::" << caller << " -> the " << group
-                             << " group is " << line.size()
+        qWarning().nospace() << "cKMV7_Settings::" << caller << " -> the " << group << " group is "
+                             << line.size()
                              << " characters long, more than a link can send; not sent";
         emit WriteBackFailed(group, tr("The settings are too long to be sent to the device."));
         return false;

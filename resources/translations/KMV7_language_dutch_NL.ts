@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL">
 <context>
+    <name>DialogCalibrate</name>
+    <message>
+        <source>Microphone calibration</source>
+        <translation>Microfoonkalibratie</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialoog</translation>
+    </message>
+    <message>
+        <source>ERROR MESSAGE TCP</source>
+        <translation>FOUTMELDING TCP</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Live</source>
@@ -668,6 +687,528 @@ Voorbeeldbedrijf B.V. (fictieve naam)
     <message>
         <source>KMV-7</source>
         <translation>KMV-7</translation>
+    </message>
+    <message>
+        <source>configurator</source>
+        <translation>configurator</translation>
+    </message>
+    <message>
+        <source>@</source>
+        <translation>@</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>verbonden</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>???</source>
+        <translation>???</translation>
+    </message>
+    <message>
+        <source>disconnected</source>
+        <translation>niet verbonden</translation>
+    </message>
+    <message>
+        <source>Applicaton</source>
+        <translation>Applicatie</translation>
+    </message>
+    <message>
+        <source>Settings file</source>
+        <translation>Instellingenbestand</translation>
+    </message>
+    <message>
+        <source>Save settings file</source>
+        <translation>Instellingenbestand opslaan</translation>
+    </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Instellingen niet opgeslagen</translation>
+    </message>
+    <message>
+        <source>The settings could not be written to %1.</source>
+        <translation>De instellingen konden niet naar %1 worden geschreven.</translation>
+    </message>
+    <message>
+        <source>Open settings file</source>
+        <translation>Instellingenbestand openen</translation>
+    </message>
+    <message>
+        <source>Settings not loaded</source>
+        <translation>Instellingen niet geladen</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read.</source>
+        <translation>Het instellingenbestand %1 kon niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Bestand opslaan</translation>
+    </message>
+    <message>
+        <source>Comma separated values</source>
+        <translation>Kommagescheiden waarden</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>Exporteren mislukt</translation>
+    </message>
+    <message>
+        <source>The graph could not be written to %1.</source>
+        <translation>De grafiek kon niet naar %1 worden geschreven.</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Leeg</translation>
+    </message>
+    <message>
+        <source>Time Caroussel</source>
+        <translation>Tijd carrousel</translation>
+    </message>
+    <message>
+        <source>Line Unweighted</source>
+        <translation>Lijn ongewogen</translation>
+    </message>
+    <message>
+        <source>Line A-weighted</source>
+        <translation>Lijn A-gewogen</translation>
+    </message>
+    <message>
+        <source>Line C-weighted</source>
+        <translation>Lijn C-gewogen</translation>
+    </message>
+    <message>
+        <source>Mic dB(Z) (Slow)</source>
+        <translation>Mic dB(Z) (traag)</translation>
+    </message>
+    <message>
+        <source>Mic dB(A) (Slow)</source>
+        <translation>Mic dB(A) (traag)</translation>
+    </message>
+    <message>
+        <source>Mic dB(C) (Slow)</source>
+        <translation>Mic dB(C) (traag)</translation>
+    </message>
+    <message>
+        <source>VCA Gain</source>
+        <translation>VCA-versterking</translation>
+    </message>
+    <message>
+        <source>A-weighted</source>
+        <translation>A-gewogen</translation>
+    </message>
+    <message>
+        <source>C-weighted</source>
+        <translation>C-gewogen</translation>
+    </message>
+    <message>
+        <source>Unweighted</source>
+        <translation>Ongewogen</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Seconden</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Uitgeschakeld</translation>
+    </message>
+    <message>
+        <source>KMV-R20</source>
+        <translation>KMV-R20</translation>
+    </message>
+    <message>
+        <source>KMV-R31</source>
+        <translation>KMV-R31</translation>
+    </message>
+    <message>
+        <source>KMV-X9</source>
+        <translation>KMV-X9</translation>
+    </message>
+    <message>
+        <source>dB(A)</source>
+        <translation>dB(A)</translation>
+    </message>
+    <message>
+        <source>dB(C)</source>
+        <translation>dB(C)</translation>
+    </message>
+    <message>
+        <source>Fast response</source>
+        <translation>Snelle reactie</translation>
+    </message>
+    <message>
+        <source>Slow response</source>
+        <translation>Trage reactie</translation>
+    </message>
+    <message>
+        <source>Live limiter</source>
+        <translation>Live-begrenzer</translation>
+    </message>
+    <message>
+        <source>Line limiter</source>
+        <translation>Lijnbegrenzer</translation>
+    </message>
+    <message>
+        <source>dBSPL</source>
+        <translation>dBSPL</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Lijn</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Piek</translation>
+    </message>
+    <message>
+        <source>dB(A) max</source>
+        <translation>dB(A) max</translation>
+    </message>
+    <message>
+        <source>dB(C) max</source>
+        <translation>dB(C) max</translation>
+    </message>
+    <message>
+        <source>Event description</source>
+        <translation>Omschrijving gebeurtenis</translation>
+    </message>
+    <message>
+        <source>Settings not sent</source>
+        <translation>Instellingen niet verzonden</translation>
+    </message>
+    <message>
+        <source>The changes to the %1 were not sent to the device.</source>
+        <translation>De wijzigingen in de %1 zijn niet naar het apparaat verzonden.</translation>
+    </message>
+    <message>
+        <source>Do you want to load default settings</source>
+        <translation>Wilt u de standaardinstellingen laden</translation>
+    </message>
+    <message>
+        <source>Owner information not sent</source>
+        <translation>Eigenaarsgegevens niet verzonden</translation>
+    </message>
+    <message>
+        <source>The owner information is %1 characters long; the KMV-7 takes at most %2.</source>
+        <translation>De eigenaarsgegevens zijn %1 tekens lang; de KMV-7 neemt er hoogstens %2 aan.</translation>
+    </message>
+    <message>
+        <source>Shorten some of the fields and press Update again.</source>
+        <translation>Maak enkele velden korter en druk opnieuw op Bijwerken.</translation>
+    </message>
+    <message>
+        <source>Service mode</source>
+        <translation>Servicemodus</translation>
+    </message>
+    <message>
+        <source>No service code is set up for this program.</source>
+        <translation>Voor dit programma is geen servicecode ingesteld.</translation>
+    </message>
+    <message>
+        <source>Set one with the command: KMV7 --set-service-code</source>
+        <translation>Stel er een in met het commando: KMV7 --set-service-code</translation>
+    </message>
+    <message>
+        <source>Open Hex File</source>
+        <translation>Hex-bestand openen</translation>
+    </message>
+    <message>
+        <source>Hex file (*.hex);;All Files (*)</source>
+        <translation>Hex-bestand (*.hex);;Alle bestanden (*)</translation>
+    </message>
+    <message>
+        <source>WARNING! - No firmware file loaded
+
+Make sure to select a firmware file (*.hex) first.</source>
+        <translation>WAARSCHUWING! - Geen firmwarebestand geladen
+
+Kies eerst een firmwarebestand (*.hex).</translation>
+    </message>
+    <message>
+        <source>WARNING! - Combination hex file loaded
+
+Update is cancelled. Make sure to load application or bootloader file.</source>
+        <translation>WAARSCHUWING! - Gecombineerd hex-bestand geladen
+
+De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translation>
+    </message>
+    <message>
+        <source>WARNING! - No valid hex file loaded
+
+Update is cancelled. Make sure to load application or bootloader file.</source>
+        <translation>WAARSCHUWING! - Geen geldig hex-bestand geladen
+
+De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translation>
+    </message>
+</context>
+<context>
+    <name>QSoundPressureGraph</name>
+    <message>
+        <source>dB(A)</source>
+        <translation>dB(A)</translation>
+    </message>
+    <message>
+        <source>dB(C)</source>
+        <translation>dB(C)</translation>
+    </message>
+    <message>
+        <source>Leq1</source>
+        <translation>Leq1</translation>
+    </message>
+    <message>
+        <source>Leq2</source>
+        <translation>Leq2</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Lijn</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Piek</translation>
+    </message>
+    <message>
+        <source>dB(A) max</source>
+        <translation>dB(A) max</translation>
+    </message>
+    <message>
+        <source>dB(C) max</source>
+        <translation>dB(C) max</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tijd</translation>
+    </message>
+    <message>
+        <source>SoundPressure</source>
+        <translation>Geluidsdruk</translation>
+    </message>
+    <message>
+        <source>(dBSPL)</source>
+        <translation>(dBSPL)</translation>
+    </message>
+    <message>
+        <source>(dB)</source>
+        <translation>(dB)</translation>
+    </message>
+    <message>
+        <source>No data found</source>
+        <translation>Geen gegevens gevonden</translation>
+    </message>
+    <message>
+        <source>Time of day</source>
+        <translation>Tijdstip</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>niveau</translation>
+    </message>
+</context>
+<context>
+    <name>UdpBroadcast</name>
+    <message>
+        <source>IoT devices found</source>
+        <translation>Gevonden IoT-apparaten</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Fout: </translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialoog</translation>
+    </message>
+    <message>
+        <source>Connect to host:</source>
+        <translation>Verbinden met host:</translation>
+    </message>
+    <message>
+        <source>ERROR MESSAGE TCP</source>
+        <translation>FOUTMELDING TCP</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+</context>
+<context>
+    <name>cCalibrator</name>
+    <message>
+        <source>Please wait while calibrating...</source>
+        <translation>Even geduld, bezig met kalibreren...</translation>
+    </message>
+    <message>
+        <source>Invalid mic dBA level</source>
+        <translation>Ongeldig microfoonniveau in dBA</translation>
+    </message>
+    <message>
+        <source>Invalid microphone sensitivity level</source>
+        <translation>Ongeldige microfoongevoeligheid</translation>
+    </message>
+</context>
+<context>
+    <name>cFwUpdater</name>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>ERROR - Bootloader update failed!</source>
+        <translation>FOUT - Update van de bootloader mislukt!</translation>
+    </message>
+    <message>
+        <source>ERROR - Application update failed!</source>
+        <translation>FOUT - Update van de applicatie mislukt!</translation>
+    </message>
+</context>
+<context>
+    <name>cKMV7_Settings</name>
+    <message>
+        <source>Clear all memory</source>
+        <translation>Al het geheugen wissen</translation>
+    </message>
+    <message>
+        <source>All memory is succesfull erased.</source>
+        <translation>Al het geheugen is met succes gewist.</translation>
+    </message>
+    <message>
+        <source>limiter settings</source>
+        <translation>begrenzerinstellingen</translation>
+    </message>
+    <message>
+        <source>display settings</source>
+        <translation>display-instellingen</translation>
+    </message>
+    <message>
+        <source>time slots</source>
+        <translation>tijdvakken</translation>
+    </message>
+    <message>
+        <source>bypass rows</source>
+        <translation>bypass-perioden</translation>
+    </message>
+    <message>
+        <source>owner</source>
+        <translation>eigenaarsgegevens</translation>
+    </message>
+    <message>
+        <source>time zone</source>
+        <translation>tijdzone</translation>
+    </message>
+    <message>
+        <source>display all</source>
+        <translation>display-indeling</translation>
+    </message>
+    <message>
+        <source>external display</source>
+        <translation>externe display</translation>
+    </message>
+    <message>
+        <source>system device</source>
+        <translation>systeemgegevens</translation>
+    </message>
+    <message>
+        <source>network</source>
+        <translation>netwerkinstellingen</translation>
+    </message>
+    <message>
+        <source>The settings could not be encoded.</source>
+        <translation>De instellingen konden niet worden gecodeerd.</translation>
+    </message>
+    <message>
+        <source>The settings are too long to be sent to the device.</source>
+        <translation>De instellingen zijn te lang om naar het apparaat te worden verzonden.</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-adres</translation>
+    </message>
+    <message>
+        <source>Subnet mask</source>
+        <translation>Subnetmasker</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>TCP settings are not valid</source>
+        <translation>TCP-instellingen zijn niet geldig</translation>
+    </message>
+    <message>
+        <source>Check these fields: %1.</source>
+        <translation>Controleer deze velden: %1.</translation>
+    </message>
+    <message>
+        <source>An address needs four numbers from 0 to 255 separated by dots, and the subnet mask a continuous run of ones. Nothing was sent to the KMV-7.</source>
+        <translation>Een adres bestaat uit vier getallen van 0 tot 255, gescheiden door punten, en het subnetmasker uit een aaneengesloten reeks enen. Er is niets naar de KMV-7 verzonden.</translation>
+    </message>
+    <message>
+        <source>TCP settings are modified</source>
+        <translation>TCP-instellingen zijn gewijzigd</translation>
+    </message>
+    <message>
+        <source>New settings are applied after reboot</source>
+        <translation>Nieuwe instellingen worden na een herstart toegepast</translation>
+    </message>
+    <message>
+        <source>Do you want to reboot</source>
+        <translation>Wilt u herstarten</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>nieuw</translation>
+    </message>
+</context>
+<context>
+    <name>cTcpDialog</name>
+    <message>
+        <source>KMV-7 TCP</source>
+        <translation>KMV-7 TCP</translation>
+    </message>
+    <message>
+        <source>not a complete IPv4 address</source>
+        <translation>geen volledig IPv4-adres</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Fout: </translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialoog</translation>
+    </message>
+    <message>
+        <source>Connect to host (IP):</source>
+        <translation>Verbinden met host (IP):</translation>
+    </message>
+    <message>
+        <source>ERROR MESSAGE TCP</source>
+        <translation>FOUTMELDING TCP</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
     </message>
 </context>
 <context>

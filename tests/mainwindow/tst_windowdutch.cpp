@@ -1,0 +1,209 @@
+// A Dutch user sees no English text: the window started with Dutch in its ini file, every text
+// it shows (the form's, those its own code sets, the combo boxes it fills, the connection label,
+// the graph's, its message boxes and the model's) is checked against the English source texts
+// that the Dutch translation translates.
+#include "windowfixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSet>
+#include <QSettings>
+#include <QTableWidget>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+// The English source texts whose Dutch translation differs from them.
+QSet<QString> translatedEnglishTexts()
+{
+    QSet<QString> english;
+    QFile file(QStringLiteral(KMV7_SOURCE_DIR "/resources/translations/KMV7_language_dutch_NL.ts"));
+    if (!file.open(QIODevice::ReadOnly))
+        return english;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString dutch = xml.readElementText();
+            if (!dutch.isEmpty() && dutch != source)
+                english.insert(source);
+        }
+    }
+    return english;
+}
+
+// Every text the Dutch translation holds: its translations, and the sources it keeps as they are.
+QSet<QString> dutchTexts()
+{
+    QSet<QString> dutch;
+    QFile file(QStringLiteral(KMV7_SOURCE_DIR "/resources/translations/KMV7_language_dutch_NL.ts"));
+    if (!file.open(QIODevice::ReadOnly))
+        return dutch;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("translation"))
+            dutch.insert(xml.readElementText());
+    }
+    return dutch;
+}
+
+const QStringList FixedChoices = {QStringLiteral("comboBoxTimezone"),
+                                  QStringLiteral("comboBoxLanguage"),
+                                  QStringLiteral("comboBoxLimiterMicGain")};
+
+// Every text the window's widgets show, with where it is shown.
+QStringList shownTexts(const QWidget &window)
+{
+    QStringList texts;
+    texts << QStringLiteral("title: ") + window.windowTitle();
+    const QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        const QString where = widget->objectName() + QStringLiteral(": ");
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            texts << where + label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            texts << where + button->text();
+        else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            texts << where + group->title();
+        // The time zones are named as the zone table names them, in no language of ours; the
+        // hidden language and gain choosers hold fixed texts.
+        else if (const auto *combo = qobject_cast<const QComboBox *>(widget);
+                 combo && !FixedChoices.contains(combo->objectName())) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << where + combo->itemText(i);
+        } else if (const auto *table = qobject_cast<const QTableWidget *>(widget)) {
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (const QTableWidgetItem *header = table->horizontalHeaderItem(column))
+                    texts << where + header->text();
+        }
+    }
+    return texts;
+}
+
+// The shown texts that are English where Dutch exists: whole texts, and the parts of texts
+// joined by the code (" - ", " [", "]").
+QStringList englishShown(const QStringList &shown, const QSet<QString> &english)
+{
+    QStringList found;
+    for (const QString &entry : shown) {
+        const QString text = entry.mid(entry.indexOf(QLatin1String(": ")) + 2);
+        QStringList parts = text.split(QRegularExpression(QStringLiteral(" - |: | \\[|\\]")),
+                                       Qt::SkipEmptyParts);
+        parts << text;
+        for (const QString &part : qAsConst(parts)) {
+            if (english.contains(part)) {
+                found << entry;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The shown texts that the translation does not hold: a text of the program that was never
+// translated. The product's name, texts without letters and the few texts that stay as written in
+// every language are left aside.
+QStringList unknownShown(const QStringList &shown, const QSet<QString> &dutch)
+{
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression joiners(QStringLiteral(" - |: | \\[|\\]|KMV-7[ .?:]?"));
+    static const QStringList asWritten = {QStringLiteral("Caution")};
+    QStringList found;
+    for (const QString &entry : shown) {
+        const QString text = entry.mid(entry.indexOf(QLatin1String(": ")) + 2);
+        if (dutch.contains(text) || asWritten.contains(text))
+            continue;
+        const QStringList parts = text.split(joiners, Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            const QString trimmed = part.trimmed();
+            if (trimmed.contains(letter) && !dutch.contains(trimmed)) {
+                found << entry;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_WindowDutch : public QObject
+{
+    Q_OBJECT
+
+private:
+    WindowFixture mFixture;
+    QSet<QString> mEnglish;
+    QSet<QString> mDutch;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        mEnglish = translatedEnglishTexts();
+        mDutch = dutchTexts();
+        QVERIFY(mEnglish.size() > 200);
+        QSettings(mFixture.iniFileName(), QSettings::IniFormat)
+                .setValue(QStringLiteral("language"), 1);
+        QVERIFY(mFixture.startModule());
+        mFixture.build();
+        // The form's texts change when the language-change event has been delivered.
+        QTRY_COMPARE(mFixture.widget<QAbstractButton>("pushButtonHistory")->text(),
+                     QStringLiteral("Historie"));
+        QCOMPARE(mFixture.widget<QLabel>("labelConnectText")->text(),
+                 QStringLiteral("KMV-7 niet verbonden"));
+    }
+
+    void disconnected()
+    {
+        QCOMPARE(englishShown(shownTexts(mFixture.window()), mEnglish), QStringList());
+        QCOMPARE(unknownShown(shownTexts(mFixture.window()), mDutch), QStringList());
+        QCOMPARE(mFixture.window().windowTitle(),
+                 QStringLiteral("KMV-7 configurator - 1.27 @ 15-07-2025"));
+        QCOMPARE(mFixture.widget<QComboBox>("comboBoxLimiterMode")->itemText(1),
+                 QStringLiteral("Lijnbegrenzer"));
+    }
+
+    void connected()
+    {
+        QVERIFY(mFixture.waitForReadOut());
+        QCOMPARE(mFixture.widget<QLabel>("labelConnectText")->text(),
+                 QStringLiteral("KMV-7: verbonden [TCP - Applicatie]"));
+        QCOMPARE(englishShown(shownTexts(mFixture.window()), mEnglish), QStringList());
+        QCOMPARE(unknownShown(shownTexts(mFixture.window()), mDutch), QStringList());
+    }
+
+    void messageBoxes()
+    {
+        // The window's own warning, and the model's question before new network settings.
+        mFixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+        mFixture.answer = [](const PromptRequest &) { return false; };
+        mFixture.widget<QAbstractButton>("checkBoxDHCP")->click();
+        mFixture.widget<QAbstractButton>("pushButtonSendTcpSettings")->click();
+        QTRY_COMPARE(mFixture.prompts.size(), 2);
+        QStringList texts;
+        for (const PromptRequest &prompt : qAsConst(mFixture.prompts))
+            texts << QStringLiteral("prompt: ") + prompt.title
+                  << QStringLiteral("prompt: ") + prompt.text
+                  << QStringLiteral("prompt: ") + prompt.informativeText;
+        QCOMPARE(englishShown(texts, mEnglish), QStringList());
+        QCOMPARE(unknownShown(texts, mDutch), QStringList());
+        QVERIFY(mFixture.prompts.first().text.startsWith(
+                QLatin1String("WAARSCHUWING! - Geen firmwarebestand geladen")));
+        QCOMPARE(mFixture.prompts.last().title, QStringLiteral("TCP-instellingen zijn gewijzigd"));
+    }
+};
+
+QTEST_MAIN(tst_WindowDutch)
+#include "tst_windowdutch.moc"
