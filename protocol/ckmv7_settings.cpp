@@ -348,6 +348,62 @@ bool cKMV7_Settings::FlushWriteBack()
     return sent;
 }
 
+namespace {
+
+// Whether two trees hold the same kinds and the same values all through. Such trees encode to
+// the same text, so the 100 ms check need not encode them; trees that differ in a kind only (an
+// int beside a double) still go to the encoder, which decides.
+bool identicalTrees(const QVariant &a, const QVariant &b);
+
+bool identicalMaps(const QVariantMap &a, const QVariantMap &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.cbegin(), j = b.cbegin(); i != a.cend(); ++i, ++j) {
+        if (i.key() != j.key() || !identicalTrees(i.value(), j.value()))
+            return false;
+    }
+    return true;
+}
+
+bool identicalLists(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (!identicalTrees(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+bool identicalTrees(const QVariant &a, const QVariant &b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    switch (a.userType()) {
+    case QMetaType::QVariantMap:
+        return identicalMaps(a.toMap(), b.toMap());
+    case QMetaType::QVariantList:
+        return identicalLists(a.toList(), b.toList());
+    case QMetaType::Double:
+        // QVariant compares doubles fuzzily; the encoder does not.
+        return a.toDouble() == b.toDouble();
+    default:
+        return a == b;
+    }
+}
+
+// Whether the write-back of a group would tell the device something it does not hold.
+template<typename Tree>
+bool differs(const Tree &working, const Tree &device)
+{
+    return !identicalTrees(QVariant(working), QVariant(device))
+            && JsonEncode(working) != JsonEncode(device);
+}
+
+} // namespace
+
 void cKMV7_Settings::ProcessTimerExpired()
 {
     auto startSave = [this](bool &armed) {
@@ -358,7 +414,7 @@ void cKMV7_Settings::ProcessTimerExpired()
     if (mLcd.working != mLcd.device && mLcd.armed)
         startSave(mLcd.armed);
 
-    if (mLimiter.armed && JsonEncode(mLimiter.working) != JsonEncode(mLimiter.device))
+    if (mLimiter.armed && differs(mLimiter.working, mLimiter.device))
         startSave(mLimiter.armed);
 
     if (mMicGain.working != mMicGain.device && mMicGain.armed) {
@@ -368,19 +424,18 @@ void cKMV7_Settings::ProcessTimerExpired()
     }
 
     if (mDisplaySettingsArmed
-        && (JsonEncode(mLeq1.working) != JsonEncode(mLeq1.device)
-            || JsonEncode(mLeq2.working) != JsonEncode(mLeq2.device)))
+        && (differs(mLeq1.working, mLeq1.device) || differs(mLeq2.working, mLeq2.device)))
         startSave(mDisplaySettingsArmed);
 
-    if (mExternal.armed && JsonEncode(mExternal.working) != JsonEncode(mExternal.device))
+    if (mExternal.armed && differs(mExternal.working, mExternal.device))
         startSave(mExternal.armed);
-    if (mTimeSlots.armed && JsonEncode(mTimeSlots.working) != JsonEncode(mTimeSlots.device))
+    if (mTimeSlots.armed && differs(mTimeSlots.working, mTimeSlots.device))
         startSave(mTimeSlots.armed);
-    if (mTimeZone.armed && JsonEncode(mTimeZone.working) != JsonEncode(mTimeZone.device))
+    if (mTimeZone.armed && differs(mTimeZone.working, mTimeZone.device))
         startSave(mTimeZone.armed);
-    if (mBypass.armed && JsonEncode(mBypass.working) != JsonEncode(mBypass.device))
+    if (mBypass.armed && differs(mBypass.working, mBypass.device))
         startSave(mBypass.armed);
-    if (mSystem.armed && JsonEncode(mSystem.working) != JsonEncode(mSystem.device))
+    if (mSystem.armed && differs(mSystem.working, mSystem.device))
         startSave(mSystem.armed);
 }
 

@@ -1,7 +1,8 @@
 // The settings model's write-back: which edits go out, when, in which order and as which text.
 #include "ckmv7_settings.h"
-#include "modeldriver.h"
+#include "jsoncodec.h"
 #include "logcapture.h"
+#include "modeldriver.h"
 #include "signalrecorder.h"
 
 #include <QElapsedTimer>
@@ -20,23 +21,28 @@ const QString LimiterReply = QStringLiteral(
         R"("sanc_time":60,"sanc_mic":0,"sanc_date":0,"sanc_tamper":0,"sanc_enable":0,)"
         R"("expiry":20261231,"expiry_enable":0,"mic_feedback":0,"line_in_type":1})");
 
-const QString ExternalReply = QStringLiteral(
-        R"j(display=*&external={"type":"KMV-R20","large":"dB(A)","bar":"Fast VU",)j"
-        R"("small_left":"Leq1","small_right":"Leq2"})");
+const QString ExternalReply =
+        QStringLiteral(R"j(display=*&external={"type":"KMV-R20","large":"dB(A)","bar":"Fast VU",)j"
+                       R"("small_left":"Leq1","small_right":"Leq2"})");
 
 const QString DisplaySettingsReply = QStringLiteral(
         R"(display=*&settings=[{"max":90,"filter":"a","timeunit":"m","timespan":15},)"
         R"({"max":95,"filter":"c","timeunit":"s","timespan":60}])");
 
-const QString SystemReply = QStringLiteral(
-        R"(system=*&device={"serial_number":"K7-0042","production_code":"M-17",)"
-        R"("factory_calibration":"473"})");
+const QString SystemReply =
+        QStringLiteral(R"(system=*&device={"serial_number":"K7-0042","production_code":"M-17",)"
+                       R"("factory_calibration":"473"})");
 
 QString timeSlotsReply()
 {
     QStringList entries;
     for (int day = 0; day < 7; ++day)
-        entries << "70000" << "0" << "190000" << "5" << "230000" << "10";
+        entries << "70000"
+                << "0"
+                << "190000"
+                << "5"
+                << "230000"
+                << "10";
     for (int day = 0; day < 7; ++day)
         entries << "-1";
     return QStringLiteral("timeslots=*&slots=[") + entries.join(',') + ']';
@@ -75,6 +81,8 @@ private slots:
     void wrongKindReplyIsAJsonError();
     void overlongLineIsNotSent();
     void unencodableGroupIsNotSent();
+    void changeIsJudgedByTheEncodedText_data();
+    void changeIsJudgedByTheEncodedText();
 };
 
 void tst_WriteBack::initTestCase()
@@ -197,8 +205,9 @@ void tst_WriteBack::leq2EditSendsBothObjects()
     call(model, "setLeq2MaxLevel", Q_ARG(int, 99));
     checkAndWrite(model);
     QCOMPARE(sent(transmit),
-             QStringList {R"(display=*&settings=[{"filter":"a","max":90,"timespan":15,)"
-                          R"("timeunit":"m"},{"filter":"c","max":99,"timespan":60,"timeunit":"s"}])"});
+             QStringList {
+                     R"(display=*&settings=[{"filter":"a","max":90,"timespan":15,)"
+                     R"("timeunit":"m"},{"filter":"c","max":99,"timespan":60,"timeunit":"s"}])"});
 
     // Both device copies now equal their working copies.
     checkAndWrite(model);
@@ -265,9 +274,9 @@ void tst_WriteBack::disarmedGroupRidesAlongWithAnother()
 void tst_WriteBack::resetDisarmsEveryGroup()
 {
     cKMV7_Settings model;
-    for (const QString &line : {LimiterReply, ExternalReply, DisplaySettingsReply, SystemReply,
-                                timeSlotsReply(), QStringLiteral("display=*&all=0x00000000"),
-                                QStringLiteral("limiter=*&micgain=-6")})
+    for (const QString &line :
+         {LimiterReply, ExternalReply, DisplaySettingsReply, SystemReply, timeSlotsReply(),
+          QStringLiteral("display=*&all=0x00000000"), QStringLiteral("limiter=*&micgain=-6")})
         feed(model, line);
     QSignalSpy tcpChanged(&model, &cKMV7_Settings::TcpChanged);
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
@@ -299,14 +308,14 @@ void tst_WriteBack::resetDisarmsEveryGroup()
 void tst_WriteBack::replayedSettingsFileSendsNothing()
 {
     cKMV7_Settings source;
-    for (const QString &line : {LimiterReply, ExternalReply, DisplaySettingsReply, SystemReply,
-                                timeSlotsReply(), QStringLiteral("display=*&all=0x0f0e0d0c"),
-                                QStringLiteral(R"(timeslots=*&_bypass=[{"ed":20260102,"en":1,)"
-                                               R"("et":120000,"name":"x","sd":20260101,)"
-                                               R"("st":80000,"ye":0}])"),
-                                QStringLiteral(R"(cfg=*&timezone={"std_name":"UTC","use_dst":0,)")
-                                        + QStringLiteral(R"("gm_time":%1})")
-                                                  .arg(QDateTime::currentSecsSinceEpoch())})
+    for (const QString &line :
+         {LimiterReply, ExternalReply, DisplaySettingsReply, SystemReply, timeSlotsReply(),
+          QStringLiteral("display=*&all=0x0f0e0d0c"),
+          QStringLiteral(R"(timeslots=*&_bypass=[{"ed":20260102,"en":1,)"
+                         R"("et":120000,"name":"x","sd":20260101,)"
+                         R"("st":80000,"ye":0}])"),
+          QStringLiteral(R"(cfg=*&timezone={"std_name":"UTC","use_dst":0,)")
+                  + QStringLiteral(R"("gm_time":%1})").arg(QDateTime::currentSecsSinceEpoch())})
         feed(source, line);
 
     cKMV7_Settings model;
@@ -328,17 +337,23 @@ void tst_WriteBack::wrongKindReplyIsAJsonError_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("parser");
 
-    QTest::newRow("limiter: array") << "limiter=*&settings=[1,2]" << "UpdateLimiterSettings";
-    QTest::newRow("limiter: null") << "limiter=*&settings=null" << "UpdateLimiterSettings";
-    QTest::newRow("limiter: number") << "limiter=*&settings=5" << "UpdateLimiterSettings";
+    QTest::newRow("limiter: array") << "limiter=*&settings=[1,2]"
+                                    << "UpdateLimiterSettings";
+    QTest::newRow("limiter: null") << "limiter=*&settings=null"
+                                   << "UpdateLimiterSettings";
+    QTest::newRow("limiter: number") << "limiter=*&settings=5"
+                                     << "UpdateLimiterSettings";
     QTest::newRow("external: string") << R"(display=*&external="KMV-R20")"
                                       << "UpdateDisplayExternal";
     QTest::newRow("time slots: object") << R"(timeslots=*&slots={"a":1})"
                                         << "UpdateTimeSlotsSlots";
-    QTest::newRow("bypass: true") << "timeslots=*&_bypass=true" << "UpdateTimeSlotsBypass";
-    QTest::newRow("system: array") << "system=*&device=[]" << "UpdateSystem";
+    QTest::newRow("bypass: true") << "timeslots=*&_bypass=true"
+                                  << "UpdateTimeSlotsBypass";
+    QTest::newRow("system: array") << "system=*&device=[]"
+                                   << "UpdateSystem";
     // The time-zone parser logs under its setter's name.
-    QTest::newRow("time zone: number") << "cfg=*&timezone=1" << "setTimeZone";
+    QTest::newRow("time zone: number") << "cfg=*&timezone=1"
+                                       << "setTimeZone";
 }
 
 void tst_WriteBack::wrongKindReplyIsAJsonError()
@@ -403,12 +418,46 @@ void tst_WriteBack::unencodableGroupIsNotSent()
     call(model, "setType", Q_ARG(int, 0));
     checkAndWrite(model);
 
-    QCOMPARE(sent(transmit), QStringList {R"j(display=*&external={"bar":"Fast VU","large":"dB(A)",)j"
-                                          R"("small_left":"Leq1","small_right":"Leq2",)"
-                                          R"("type":"Disabled"})"});
+    QCOMPARE(sent(transmit),
+             QStringList {R"j(display=*&external={"bar":"Fast VU","large":"dB(A)",)j"
+                          R"("small_left":"Leq1","small_right":"Leq2",)"
+                          R"("type":"Disabled"})"});
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("system device"));
     QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+}
+
+// A group goes out when its text would differ from the device's: a value of another kind that is
+// written alike is no change, one written differently is.
+void tst_WriteBack::changeIsJudgedByTheEncodedText_data()
+{
+    QTest::addColumn<QVariant>("held");
+    QTest::addColumn<QVariant>("edited");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("same text") << QVariant("473") << QVariant("473") << false;
+    QTest::newRow("other text") << QVariant("473") << QVariant("474") << true;
+    QTest::newRow("int and the same double") << QVariant(5) << QVariant(5.0) << true;
+    QTest::newRow("int and uint alike") << QVariant(5) << QVariant(5u) << false;
+    QTest::newRow("doubles alike in six digits")
+            << QVariant(0.1234) << QVariant(0.1234 + 1e-12) << false;
+    QTest::newRow("doubles apart in six digits") << QVariant(0.1234) << QVariant(0.12341) << true;
+    QTest::newRow("nested list") << QVariant(QVariantList {1, QVariantMap {{"a", 2}}})
+                                 << QVariant(QVariantList {1, QVariantMap {{"a", 3}}}) << true;
+}
+
+void tst_WriteBack::changeIsJudgedByTheEncodedText()
+{
+    QFETCH(QVariant, held);
+    QFETCH(QVariant, edited);
+    QFETCH(bool, written);
+    cKMV7_Settings model;
+    // The device reports the value (of the kind the codec reads it as), then the page edits the
+    // working copy.
+    const QVariantMap device {{"serial_number", "K7-0042"}, {"factory_calibration", held}};
+    feed(model,
+         QStringLiteral("system=*&device=") + QString::fromUtf8(JsonCodec::JsonEncode(device)));
+    model.systemDevice().insert("factory_calibration", edited);
+    QCOMPARE(writeBack(model).size(), written ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_WriteBack)
