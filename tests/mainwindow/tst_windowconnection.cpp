@@ -26,14 +26,6 @@ namespace {
 
 const QString PollLine = QLatin1String(DeviceProtocol::PollLine);
 
-QStringList withoutLineFeeds(const QStringList &lines)
-{
-    QStringList result;
-    for (const QString &line : lines)
-        result << QString(line).remove(QLatin1Char('\n'));
-    return result;
-}
-
 } // namespace
 
 class tst_WindowConnection : public QObject
@@ -78,7 +70,7 @@ private slots:
         // the read-out, as the poll waits for the links' next second.
         QStringList received = fixture.deviceMessages();
         received.removeAll(PollLine.trimmed());
-        QCOMPARE(received, withoutLineFeeds(start));
+        QCOMPARE(received, WindowFixture::framed(start));
         QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
         QVERIFY(fixture.widget<QLabel>("labelConnectState")->isEnabled());
 
@@ -179,7 +171,7 @@ private slots:
         QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
         QStringList received = fixture.deviceMessages();
         received.removeAll(PollLine.trimmed());
-        QCOMPARE(received, withoutLineFeeds(WindowFixture::ReadOutLines));
+        QCOMPARE(received, WindowFixture::framed(WindowFixture::ReadOutLines));
         QCOMPARE(fixture.controlsMismatches(StateTcpApplication, false), QStringList());
     }
 
@@ -202,7 +194,8 @@ private slots:
         QVERIFY(searched.count() >= 1);
         QStringList received = fixture.deviceMessages();
         received.removeAll(PollLine.trimmed());
-        QCOMPARE(received, withoutLineFeeds(QStringList("ver\n") + WindowFixture::ReadOutLines));
+        QCOMPARE(received,
+                 WindowFixture::framed(QStringList("ver\n") + WindowFixture::ReadOutLines));
     }
 
     void refusedWriteBackIsShown()
@@ -258,9 +251,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fixture.device.storedValue(QStringLiteral("timeslots=*&_bypass"))
                                          .startsWith(QLatin1String("[{")),
                                  5000);
-        const QJsonArray rows = QJsonDocument::fromJson(
-                                        fixture.device.storedValue("timeslots=*&_bypass").toUtf8())
-                                        .array();
+        const QJsonArray rows =
+                QJsonDocument::fromJson(fixture.device.storedValue("timeslots=*&_bypass").toUtf8())
+                        .array();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.at(0).toObject().value(QStringLiteral("en")).toInt(), 1);
     }

@@ -18,13 +18,20 @@
 
 namespace {
 
-// The English source texts whose Dutch translation differs from them.
-QSet<QString> translatedEnglishTexts()
+// The Dutch translation file: the English source texts it translates into something else, and
+// every Dutch text it holds (its translations, and the sources it keeps as they are).
+struct Translation
 {
-    QSet<QString> english;
+    QSet<QString> translatedEnglish;
+    QSet<QString> dutch;
+};
+
+Translation readDutchTranslation()
+{
+    Translation translation;
     QFile file(QStringLiteral(KMV7_SOURCE_DIR "/resources/translations/KMV7_language_dutch_NL.ts"));
     if (!file.open(QIODevice::ReadOnly))
-        return english;
+        return translation;
     QXmlStreamReader xml(&file);
     QString source;
     while (!xml.atEnd()) {
@@ -35,27 +42,12 @@ QSet<QString> translatedEnglishTexts()
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             const QString dutch = xml.readElementText();
+            translation.dutch.insert(dutch);
             if (!dutch.isEmpty() && dutch != source)
-                english.insert(source);
+                translation.translatedEnglish.insert(source);
         }
     }
-    return english;
-}
-
-// Every text the Dutch translation holds: its translations, and the sources it keeps as they are.
-QSet<QString> dutchTexts()
-{
-    QSet<QString> dutch;
-    QFile file(QStringLiteral(KMV7_SOURCE_DIR "/resources/translations/KMV7_language_dutch_NL.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        return dutch;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("translation"))
-            dutch.insert(xml.readElementText());
-    }
-    return dutch;
+    return translation;
 }
 
 const QStringList FixedChoices = {QStringLiteral("comboBoxTimezone"),
@@ -151,8 +143,9 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale::c());
-        mEnglish = translatedEnglishTexts();
-        mDutch = dutchTexts();
+        const Translation translation = readDutchTranslation();
+        mEnglish = translation.translatedEnglish;
+        mDutch = translation.dutch;
         QVERIFY(mEnglish.size() > 200);
         QSettings(mFixture.iniFileName(), QSettings::IniFormat)
                 .setValue(QStringLiteral("language"), 1);

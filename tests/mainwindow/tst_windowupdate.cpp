@@ -20,14 +20,6 @@ namespace {
 const QString PollLine = QString::fromLatin1(DeviceProtocol::PollLine).trimmed();
 constexpr int Pages = 3;
 
-QStringList withoutLineFeeds(const QStringList &lines)
-{
-    QStringList result;
-    for (const QString &line : lines)
-        result << QString(line).remove(QLatin1Char('\n'));
-    return result;
-}
-
 } // namespace
 
 class tst_WindowUpdate : public QObject
@@ -138,7 +130,7 @@ private slots:
         QCOMPARE(received.mid(0, steps.size()), steps);
         QCOMPARE(received.mid(steps.size() + Pages, after.size()), after);
         QCOMPARE(received.mid(steps.size() + Pages + after.size()),
-                 withoutLineFeeds(WindowFixture::ReadOutLines));
+                 WindowFixture::framed(WindowFixture::ReadOutLines));
 
         QCOMPARE(stateWhileUpdating, updatingState);
         QCOMPARE(controlsWhileUpdating, QStringList());

@@ -24,14 +24,6 @@ QStringList withoutPolls(QStringList lines)
     return lines;
 }
 
-QStringList withoutLineFeeds(const QStringList &lines)
-{
-    QStringList result;
-    for (const QString &line : lines)
-        result << QString(line).remove(QLatin1Char('\n'));
-    return result;
-}
-
 } // namespace
 
 class tst_WindowUsb : public QObject
@@ -73,7 +65,7 @@ private slots:
         QCOMPARE(log.matching(QStringLiteral("MainWindow::ConnectionChange()")), expectedLog);
         const QStringList start = QStringList("ver\n") + WindowFixture::ReadOutLines;
         QCOMPARE(withoutPolls(fixture.windowMessages()), start);
-        QCOMPARE(withoutPolls(fixture.deviceMessages()), withoutLineFeeds(start));
+        QCOMPARE(withoutPolls(fixture.deviceMessages()), WindowFixture::framed(start));
         QCOMPARE(fixture.controlsMismatches(StateUsbApplication, false), QStringList());
         QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().contains(PollLine.trimmed()), 5000);
 
@@ -137,7 +129,7 @@ private slots:
         // Another link is another connection: the device is asked again, over USB only, so
         // that nothing of what came over TCP is written to it unasked.
         QCOMPARE(withoutPolls(fixture.deviceMessages()),
-                 withoutLineFeeds(QStringList("ver\n") + WindowFixture::ReadOutLines));
+                 WindowFixture::framed(QStringList("ver\n") + WindowFixture::ReadOutLines));
         QCOMPARE(channels.size(), 13);
         QCOMPARE(channels.count(cSimDevice::Usb), 13);
     }

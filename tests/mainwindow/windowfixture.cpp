@@ -19,6 +19,14 @@ const QStringList WindowFixture::ReadOutLines = {
         "cfg=*&timezone=?\n",     "admin=*&owner=?\n",      "system=*&device=?",
 };
 
+QStringList WindowFixture::framed(const QStringList &lines)
+{
+    QStringList result;
+    for (const QString &line : lines)
+        result << QString(line).remove(QLatin1Char('\n'));
+    return result;
+}
+
 WindowFixture::WindowFixture()
 {
     HidapiDouble::reset();

@@ -84,6 +84,9 @@ public:
     // update give them, as "name: enabled" with the flag found.
     QStringList controlsMismatches(EConnectionStates state, bool updating) const;
 
+    // The lines as the device frames them: without their line feeds.
+    static QStringList framed(const QStringList &lines);
+
     // The read-out the window sends, the last line without a line feed.
     static const QStringList ReadOutLines;
     // The widget of the window's form with this object name.
