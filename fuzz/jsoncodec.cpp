@@ -25,59 +25,48 @@ bool hasLoneSurrogate(const QString &text)
     return false;
 }
 
-// Values whose encoding does not read back as the same value: a double written with an exponent
-// (the reader takes a number without a point as text) and text with a lone surrogate (UTF-8 has
-// no form for it). Their second encoding must still be stable.
-bool changesOnRereading(const QVariant &value)
+// Whether `test` holds for some node of the tree: a value, or the key of an object member.
+template<typename Test>
+bool anyNode(const QVariant &value, const Test &test)
 {
-    switch (value.userType()) {
-    case QMetaType::QVariantMap: {
+    if (test(value))
+        return true;
+    if (value.userType() == QMetaType::QVariantMap) {
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (hasLoneSurrogate(it.key()) || changesOnRereading(it.value()))
+            if (test(QVariant(it.key())) || anyNode(it.value(), test))
                 return true;
         }
-        return false;
-    }
-    case QMetaType::QVariantList: {
+    } else if (value.userType() == QMetaType::QVariantList) {
         const QVariantList list = value.toList();
         for (const QVariant &item : list) {
-            if (changesOnRereading(item))
+            if (anyNode(item, test))
                 return true;
         }
-        return false;
     }
-    case QMetaType::QString:
-        return hasLoneSurrogate(value.toString());
-    case QMetaType::Double:
-        return QByteArray::number(value.toDouble(), 'g', 6).contains('e');
-    default:
-        return false;
-    }
+    return false;
+}
+
+// A value whose encoding does not read back as the same value: a double written with an exponent
+// (the reader takes a number without a point as text) or text with a lone surrogate (UTF-8 has no
+// form for it). The second encoding of a tree that holds one must still be stable.
+bool changesOnRereading(const QVariant &node)
+{
+    if (node.userType() == QMetaType::QString)
+        return hasLoneSurrogate(node.toString());
+    if (node.userType() == QMetaType::Double)
+        return QByteArray::number(node.toDouble(), 'g', 6).contains('e');
+    return false;
 }
 
 // The reader gives only these kinds.
-bool hasReaderKinds(const QVariant &value)
+bool isReaderKind(const QVariant &node)
 {
-    if (!value.isValid())
+    if (!node.isValid())
         return true;
-    switch (value.userType()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        for (const QVariant &member : map) {
-            if (!hasReaderKinds(member))
-                return false;
-        }
-        return true;
-    }
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        for (const QVariant &item : list) {
-            if (!hasReaderKinds(item))
-                return false;
-        }
-        return true;
-    }
+    switch (node.userType()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantList:
     case QMetaType::QString:
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -111,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     const QVariant value = JsonDecode(text, success);
     if (!success)
         return 0;
-    FUZZ_CHECK(hasReaderKinds(value), QByteArray(value.typeName()));
+    FUZZ_CHECK(!anyNode(value, [](const QVariant &node) { return !isReaderKind(node); }),
+               QByteArray("a kind the reader does not give"));
 
     const QByteArray encoding = JsonEncode(value);
     FUZZ_CHECK(!encoding.isNull(), QByteArray("a decoded value did not encode"));
@@ -121,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     bool again = false;
     const QByteArray second = reencode(encoding, again);
     FUZZ_CHECK(again, encoding);
-    if (!changesOnRereading(value)) {
+    if (!anyNode(value, changesOnRereading)) {
         FUZZ_CHECK(second == encoding, encoding + " became " + second);
     } else {
         const QByteArray third = reencode(second, again);
