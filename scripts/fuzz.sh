@@ -8,7 +8,8 @@
 # it is kept as build-fuzz/artifacts/<target>/crash-<sha1> (or leak-, timeout-, oom-), the run's
 # output as build-fuzz/logs/<target>.log; build-fuzz/fuzz/fuzz_<target> <input> replays it.
 # Inputs that reached new code are kept between runs in build-fuzz/corpus/<target>/; the seeds in
-# fuzz/corpus/<target>/ and the dictionary fuzz/<target>.dict, where there is one, are only read. The last line sums up: "fuzz targets: N passed, M failed".
+# fuzz/corpus/<target>/ and the dictionary fuzz/<target>.dict, where there is one, are only read.
+# The last line sums up: "fuzz targets: N passed, M failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,7 +76,8 @@ for target in "${targets[@]}"; do
     log=$dir/logs/$target.log
     if [ "$(cat "$dir/logs/$target.rc" 2>/dev/null)" = 0 ]; then
         passed=$((passed + 1))
-        echo "fuzz_$target: passed, $(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -n1)s"
+        runs=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -n1)
+        echo "fuzz_$target: passed, ${runs}s"
     else
         failed=$((failed + 1))
         echo "fuzz_$target: FAILED, see $log"
