@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the normal and the sanitizer variant and runs the whole test suite of each inside a
 # private network namespace with only loopback up; the USB link's test also runs under
-# ThreadSanitizer.
+# ThreadSanitizer, and every fuzz target runs for 20 s (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -42,9 +42,15 @@ echo "== sanitizer build (address, undefined) =="
 run_suite build-asan 2>&1 | tee build-asan/suite.log || status=1
 echo "== thread sanitizer: USB link =="
 run_suite build-tsan -R '^tst_usblink$' 2>&1 | tee build-tsan/suite.log || status=1
+echo "== fuzzing (libFuzzer, address, undefined), 20 s per target =="
+mkdir -p build-fuzz
+KMV7_JOBS=$jobs scripts/fuzz.sh 20 2>&1 | tee build-fuzz/fuzz.log || status=1
 
-# One line over the three runs, from ctest's own summaries.
-cat build-test/suite.log build-asan/suite.log build-tsan/suite.log \
+# One line over the runs, from ctest's and the fuzz script's own summaries.
+cat build-test/suite.log build-asan/suite.log build-tsan/suite.log build-fuzz/fuzz.log \
     | awk '/tests failed out of/ { failed += $4; total += $NF }
-           END { printf "all runs: %d passed, %d failed\n", total - failed, failed }'
+           /^fuzz targets:/ { fuzzed = 1; fpassed += $3; ffailed += $5 }
+           END { printf "all runs: %d passed, %d failed; ", total - failed, failed
+                 if (fuzzed) printf "fuzz targets: %d passed, %d failed\n", fpassed, ffailed
+                 else print "fuzz targets: not run (build failed)" }'
 exit $status

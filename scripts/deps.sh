@@ -7,6 +7,7 @@ KMV7_PACKAGES=(
     libqcustomplot-dev libhidapi-dev libbenchmark-dev
     xvfb fonts-liberation2 tzdata iproute2 util-linux desktop-file-utils
     binutils srecord zlib1g-dev
+    clang libclang-rt-14-dev
 )
 
 kmv7_missing_packages()
