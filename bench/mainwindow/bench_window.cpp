@@ -2,10 +2,12 @@
 //   StartUp/bare, StartUp/KMV7   process start to the first shown window, of a bare main window
 //                                and of the configurator built the same way ("ratio" counter)
 //   ReadOutPacing                connection to the last read-out answer, against 13 link ticks
+//   FirmwareUpdatePacing/64      a 64-page update through the buttons, against 64 link ticks
 //   ConnectedCpu                 CPU time of the running program over 30 s while connected and
 //                                polling, and of a bare event loop, in % of one core; peak RSS
 // They use the device's fixed ports (TCP 20108, UDP 1500) on loopback: run them through
 // bench/run.sh, which gives them a network namespace of their own.
+#include "cfwupdater.h"
 #include "ckmv7_settings.h"
 #include "clinkchannel.h"
 #include "csimdevice.h"
@@ -14,6 +16,7 @@
 #include "logmessagehandler.h"
 #include "mainwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -159,6 +162,112 @@ void ReadOutPacing(benchmark::State &state)
     state.counters["ratio"] = totalRatio / double(state.iterations());
 }
 
+// An Intel HEX file: `data` at `address`, 32 bytes a record, with the extended linear address
+// records it needs.
+QStringList hexRecords(quint32 address, const QByteArray &data)
+{
+    auto record = [](int type, quint16 offset, const QByteArray &bytes) {
+        QByteArray body;
+        body.append(char(bytes.size()));
+        body.append(char(offset >> 8));
+        body.append(char(offset & 0xff));
+        body.append(char(type));
+        body.append(bytes);
+        quint8 sum = 0;
+        for (char byte : qAsConst(body))
+            sum += quint8(byte);
+        body.append(char(quint8(-sum)));
+        return QLatin1Char(':') + QString::fromLatin1(body.toHex().toUpper());
+    };
+    QStringList lines;
+    quint32 upper = 0xffffffffu;
+    for (int at = 0; at < data.size(); at += 32) {
+        const quint32 here = address + quint32(at);
+        if (here >> 16 != upper) {
+            upper = here >> 16;
+            lines << record(
+                    4, 0,
+                    QByteArray::fromHex(QByteArray::number(upper, 16).rightJustified(4, '0')));
+        }
+        lines << record(0, quint16(here & 0xffff), data.mid(at, 32));
+    }
+    return lines;
+}
+
+// The start answer of an application update to the answer of its last page, through the window's
+// buttons over TCP, against the link's pacing: one page per 100 ms tick.
+void FirmwareUpdatePacing(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const double boundMs = double(pages) * cLinkChannel::TickIntervalMs;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("application.hex"));
+    {
+        QByteArray image(pages * cFwUpdater::PageSize, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i * 7 + 3);
+        QFile hex(file);
+        if (!hex.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the image");
+            return;
+        }
+        // The application's file carries the bootloader's part too.
+        const QStringList lines = hexRecords(cFwUpdater::BootloaderAddress, QByteArray(256, '\x11'))
+                + hexRecords(cFwUpdater::ApplicationAddress, image)
+                + QStringList(QStringLiteral(":00000001FF"));
+        hex.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1());
+    }
+    double totalRatio = 0;
+    for (auto _ : state) {
+        cSimDevice device;
+        device.setLevelsMoving(false);
+        device.setRebootDelay(50);
+        cSimTcpServer server(&device);
+        cSimDiscoveryResponder responder(&device);
+        if (!server.listen(QHostAddress(Loopback)) || !responder.start(QHostAddress(Loopback))) {
+            state.SkipWithError(
+                    "the simulated device cannot listen on 127.0.0.1 (run bench/run.sh)");
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        qint64 startedAt = -1;
+        qint64 lastPageAt = -1;
+        int pagesAnswered = 0;
+        bool readOut = false;
+        QObject::connect(&device, &cSimDevice::lineSent, &device,
+                         [&](cSimDevice::Channel, const QString &line) {
+                             if (line.startsWith(QLatin1String("system=*&device=")))
+                                 readOut = true;
+                             else if (line.contains(QLatin1String("AP_START")))
+                                 startedAt = clock.nsecsElapsed();
+                             else if (startedAt >= 0 && line.startsWith(QLatin1String("prg "))
+                                      && ++pagesAnswered == pages)
+                                 lastPageAt = clock.nsecsElapsed();
+                         });
+        MainWindowSetup setup = MainWindowSetup::fromApplication();
+        setup.iniFileName = dir.filePath(QStringLiteral("KMV7.ini"));
+        setup.prompts.fileDialog = [&file](QWidget *, const FileDialogRequest &) { return file; };
+        setup.prompts.message = [](const PromptRequest &) { return true; };
+        MainWindow window(setup);
+        if (!waitFor([&] { return readOut; }, 15000)) {
+            state.SkipWithError("no read-out");
+            return;
+        }
+        window.findChild<QAbstractButton *>(QStringLiteral("pushButtonLoadHexFile"))->click();
+        window.findChild<QAbstractButton *>(QStringLiteral("pushButtonUpdateFirmware"))->click();
+        if (!waitFor([&] { return lastPageAt >= 0; }, 30000)) {
+            state.SkipWithError("the update did not send every page");
+            return;
+        }
+        const double ms = double(lastPageAt - startedAt) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        totalRatio += ms / boundMs;
+    }
+    state.counters["bound_ms"] = boundMs;
+    state.counters["ratio"] = totalRatio / double(state.iterations());
+}
+
 // CPU time (user and system) of a process so far, in seconds.
 double cpuSeconds(qint64 pid)
 {
@@ -259,6 +368,11 @@ BENCHMARK_CAPTURE(StartUp, KMV7, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
+BENCHMARK(FirmwareUpdatePacing)
+        ->Arg(64)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
 BENCHMARK(ReadOutPacing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ConnectedCpu)->Arg(30)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
