@@ -89,6 +89,8 @@ MainWindow &WindowFixture::build(const QStringList &arguments)
         if (previewPrinter)
             paint(previewPrinter);
     };
+    if (adjustSetup)
+        adjustSetup(setup);
     mWindow = std::make_unique<MainWindow>(setup);
     mTransmitSpy = std::make_unique<QSignalSpy>(mWindow.get(), &MainWindow::TransmitMsg);
     mSystemRepliesSeen = mSystemReplies;

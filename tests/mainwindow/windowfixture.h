@@ -72,6 +72,8 @@ public:
     // The file dialogs asked for, and the paths to answer with, in order (empty: cancelled).
     QList<FileDialogRequest> fileDialogs;
     QQueue<QString> fileAnswers;
+    // Changes the window's setup before build() constructs it (e.g. shorter update time-outs).
+    std::function<void(MainWindowSetup &)> adjustSetup;
     // Print previews asked for; each one paints once into `previewPrinter` when it is set.
     int printPreviews = 0;
     QPrinter *previewPrinter = nullptr;
