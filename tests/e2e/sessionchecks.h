@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class WindowFixture;
+class cSimDevice;
+
+// What the end-to-end programs check after each step of a user's session: what the device got,
+// what it holds, what the pages show, and the page messages of a firmware update.
+namespace SessionChecks {
+
+// The messages the device received from index `from` on, without the poll.
+QStringList commandsSince(const WindowFixture &fixture, int from);
+// The settings groups written by `commands`, by item ("limiter=*&settings"), in order.
+QStringList settingsWrites(const QStringList &commands);
+// The read-out as the device receives it.
+QStringList readOut();
+
+// What every value field of the window's pages shows, by object name; fields that follow the
+// clock, the history day or a file choice are left out.
+QMap<QString, QString> pagesShown(const QWidget &window);
+// What the device holds in every settings group, by item, its running clock left out.
+QMap<QString, QString> deviceHolds(const cSimDevice &device);
+// "name: expected -> found" for every entry that differs, so a failure names the field.
+QStringList differences(const QMap<QString, QString> &expected,
+                        const QMap<QString, QString> &found);
+
+// The JSON value at `path` ("allowed_levels/a", "0/name") in what the device holds for `item`,
+// as compact text; a string without its quotes.
+QString heldAt(const cSimDevice &device, const QString &item, const QString &path);
+
+// An Intel HEX file of `image`: at the application's address (after a small bootloader segment)
+// or alone at the bootloader's.
+QString writeImage(const QString &dir, const QString &name, bool application,
+                   const QByteArray &image);
+// The firmware page messages among `messages`, and those of them whose CRC field does not match
+// the CRC of their body.
+QStringList pageMessages(const QStringList &messages);
+QStringList badPageCrcs(const QStringList &messages);
+
+} // namespace SessionChecks
