@@ -55,6 +55,11 @@ public:
     // expectReadOut(), over whichever link, and the window has shown that answer.
     bool waitForReadOut(int timeoutMs = 10000);
     void expectReadOut();
+    // Runs the event loop until `condition` holds, false after `timeoutMs`. Unlike
+    // QTest::qWaitFor it does not sleep between turns of the loop, so answers that come one
+    // small piece per turn (a device that splits its lines) arrive at the speed they would in
+    // the program.
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs);
     // The device's answer to a query of `item` ("timeslots=*&slots"), handed to the window's
     // settings model as if it had just arrived.
     void report(const QString &item);
