@@ -5,6 +5,7 @@
 #include "fwupdatefixture.h"
 #include "hexfixture.h"
 #include "pageactions.h"
+#include "pagestate.h"
 #include "windowfixture.h"
 
 #include <QAbstractSpinBox>
@@ -14,8 +15,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QtTest>
 
 namespace SessionChecks {
 
@@ -55,6 +58,33 @@ QJsonValue parsed(const QString &text)
 
 } // namespace
 
+bool connectOver(WindowFixture &fixture, Link link, int timeoutMs)
+{
+    if (link == Tcp && !fixture.startModule())
+        return false;
+    MainWindow &window = fixture.build();
+    if (link == Usb)
+        fixture.plugInUsb();
+    window.show();
+    return QTest::qWaitForWindowActive(&window) && fixture.waitForReadOut(timeoutMs);
+}
+
+QMap<QString, QString> referencePages()
+{
+    WindowFixture fixture;
+    if (!PageState::apply(fixture.device) || !connectOver(fixture, Tcp))
+        return {};
+    // The poll fills in the serial number of the System page.
+    if (!pollShown(fixture))
+        return {};
+    return pagesShown(fixture.window());
+}
+
+QString connectionLabel(const WindowFixture &fixture)
+{
+    return fixture.widget<QLabel>("labelConnectText")->text();
+}
+
 QStringList commandsSince(const WindowFixture &fixture, int from)
 {
     QStringList commands = fixture.deviceMessages().mid(from);
@@ -73,6 +103,16 @@ QStringList settingsWrites(const QStringList &commands)
             items << item;
     }
     return items;
+}
+
+bool pollShown(WindowFixture &fixture, int timeoutMs)
+{
+    cSimDevice::LiveLevels levels = fixture.device.liveLevels();
+    levels.micC = levels.micC == 8900 ? 9100 : 8900;
+    fixture.device.setLiveLevels(levels);
+    const QWidget *display = fixture.widget<QWidget>("lcdNumber_dBC");
+    return WindowFixture::waitFor(
+            [&] { return display->property("Level").toInt() == levels.micC / 100; }, timeoutMs);
 }
 
 QStringList readOut()

@@ -13,10 +13,23 @@ class cSimDevice;
 // what it holds, what the pages show, and the page messages of a firmware update.
 namespace SessionChecks {
 
+enum Link { Tcp, Usb };
+// Builds the window, shown and active, and connects it over `link` to the device the fixture
+// holds; true once the device is read out.
+bool connectOver(WindowFixture &fixture, Link link, int timeoutMs = 10000);
+// What the pages show of a device in its page state (PageState), read out over TCP without a
+// fault; empty when it could not be read out.
+QMap<QString, QString> referencePages();
+// The connection label's text.
+QString connectionLabel(const WindowFixture &fixture);
+
 // The messages the device received from index `from` on, without the poll.
 QStringList commandsSince(const WindowFixture &fixture, int from);
 // The settings groups written by `commands`, by item ("limiter=*&settings"), in order.
 QStringList settingsWrites(const QStringList &commands);
+// Waits until the live page shows a level that the device reports only from now on: every
+// answer the device sent before has then reached the window.
+bool pollShown(WindowFixture &fixture, int timeoutMs = 10000);
 // The read-out as the device receives it.
 QStringList readOut();
 
@@ -43,3 +56,10 @@ QStringList pageMessages(const QStringList &messages);
 QStringList badPageCrcs(const QStringList &messages);
 
 } // namespace SessionChecks
+
+// Names each field or group that differs.
+#define VERIFY_SAME(expected, found)                                                               \
+    do {                                                                                           \
+        const QStringList differing = SessionChecks::differences(expected, found);                 \
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral("; "))));           \
+    } while (false)

@@ -39,19 +39,7 @@ constexpr int UpdatePages = 3;
 // A reboot, its new connection and the read-out after it.
 constexpr int ReadOutAfterRebootMs = 30000;
 
-QString label(const WindowFixture &fixture)
-{
-    return fixture.widget<QLabel>("labelConnectText")->text();
-}
-
 } // namespace
-
-// Names each field or group that differs.
-#define VERIFY_SAME(expected, found)                                                               \
-    do {                                                                                           \
-        const QStringList differing = differences(expected, found);                                \
-        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral("; "))));           \
-    } while (false)
 
 class tst_E2eSession : public QObject
 {
@@ -152,7 +140,7 @@ private slots:
         const qint64 builtAt = QDateTime::currentSecsSinceEpoch();
         QVERIFY(mFixture.waitForReadOut());
         QCOMPARE(mFixture.window().connectionState(), StateTcpApplication);
-        QCOMPARE(label(mFixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
+        QCOMPARE(connectionLabel(mFixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
         QCOMPARE(mFixture.controlsMismatches(StateTcpApplication, false), QStringList());
 
         // The clock command follows the time zone's answer, after the read-out sent before it.
@@ -282,7 +270,7 @@ private slots:
         const QStringList commands = stepCommands();
         QCOMPARE(settingsWrites(commands), QStringList("usr=*&setup"));
         QCOMPARE(commands.mid(1), QStringList("reboot") + readOut());
-        QCOMPARE(label(mFixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
+        QCOMPARE(connectionLabel(mFixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
         mPages = pagesShown(mFixture.window());
         mHeld = deviceHolds(mFixture.device);
     }
@@ -465,7 +453,7 @@ private slots:
         QVERIFY(mFixture.waitForReadOut());
         QVERIFY(tcpGone.count() == 1 || tcpGone.wait(5000));
         QCOMPARE(mFixture.window().connectionState(), StateUsbApplication);
-        QCOMPARE(label(mFixture), QStringLiteral("KMV-7: connected [USB - Application]"));
+        QCOMPARE(connectionLabel(mFixture), QStringLiteral("KMV-7: connected [USB - Application]"));
         QCOMPARE(stepCommands(), QStringList("ver") + readOut());
         VERIFY_SAME(mPages, pagesShown(mFixture.window()));
         VERIFY_SAME(mHeld, deviceHolds(mFixture.device));
@@ -479,7 +467,7 @@ private slots:
         mFixture.stopModule();
         mFixture.unplugUsb();
         QTRY_COMPARE_WITH_TIMEOUT(mFixture.window().connectionState(), StateDisconnected, 5000);
-        QCOMPARE(label(mFixture), QStringLiteral("KMV-7 disconnected"));
+        QCOMPARE(connectionLabel(mFixture), QStringLiteral("KMV-7 disconnected"));
         QCOMPARE(mFixture.controlsMismatches(StateDisconnected, false), QStringList());
 
         mFixture.expectReadOut();

@@ -1,0 +1,121 @@
+// The device's answer to a written edit goes wrong: none at all, lost, malformed JSON, JSON of the
+// wrong kind, or later than the write-back delay. Each case ends with both of the user's edits on
+// the device, the pages showing what it holds, and nothing else written.
+#include "deviceprotocol.h"
+#include "pageactions.h"
+#include "pagestate.h"
+#include "sessionchecks.h"
+#include "windowfixture.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace SessionChecks;
+
+namespace {
+
+enum Answer { NoReply, LostReply, MalformedJson, WrongKind, LateAnswer };
+
+const QString LimiterItem = QStringLiteral("limiter=*&settings");
+const QString PollLine = QString::fromLatin1(DeviceProtocol::PollLine).trimmed();
+
+} // namespace
+
+class tst_E2eAnswers : public QObject
+{
+    Q_OBJECT
+
+private:
+    // What the pages show of the device in its page state, read out without a fault.
+    QMap<QString, QString> mReference;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        mReference = referencePages();
+        QVERIFY(!mReference.isEmpty());
+    }
+
+    void badAnswer_data()
+    {
+        QTest::addColumn<int>("answer");
+
+        QTest::newRow("no reply") << int(NoReply);
+        QTest::newRow("missing acknowledgement") << int(LostReply);
+        QTest::newRow("malformed JSON") << int(MalformedJson);
+        QTest::newRow("wrong kind of JSON") << int(WrongKind);
+        // Later than the write-back delay.
+        QTest::newRow("late reply") << int(LateAnswer);
+    }
+
+    // The device's answer to a written edit goes wrong, then the device answers right again:
+    // the user's next edit of the same page reaches the device as well, and the pages show what
+    // it holds.
+    void badAnswer()
+    {
+        QFETCH(int, answer);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        QVERIFY(connectOver(fixture, Tcp, 10000));
+        QVERIFY(pollShown(fixture));
+        const int start = fixture.deviceMessages().size();
+        int limiterAnswers = 0;
+        connect(&fixture.device, &cSimDevice::lineSent, this,
+                [&limiterAnswers](cSimDevice::Channel, const QString &line) {
+                    if (line.startsWith(QLatin1String("limiter=*&settings=")))
+                        ++limiterAnswers;
+                });
+        const int answersBefore = limiterAnswers;
+        switch (answer) {
+        case NoReply:
+            fixture.device.setSilent(true);
+            break;
+        case LostReply:
+            fixture.device.dropReplyTo(LimiterItem + QLatin1Char('='));
+            break;
+        case MalformedJson:
+            fixture.device.setReplyValueOverride(LimiterItem,
+                                                 QStringLiteral(R"({"allowed_levels":{"a":1)"));
+            break;
+        case WrongKind:
+            fixture.device.setReplyValueOverride(LimiterItem, QStringLiteral("[101]"));
+            break;
+        case LateAnswer:
+            fixture.device.setReplyDelay(2500);
+            break;
+        }
+
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxA"), "101"));
+        QTRY_COMPARE_WITH_TIMEOUT(heldAt(fixture.device, LimiterItem, "allowed_levels/a"),
+                                  QStringLiteral("101"), 10000);
+        fixture.device.setSilent(false);
+        fixture.device.clearReplyValueOverrides();
+        if (answer == LateAnswer)
+            QTRY_VERIFY_WITH_TIMEOUT(limiterAnswers > answersBefore, 10000);
+        fixture.device.setReplyDelay(0);
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("spinBoxLimiterMaxA")),
+                 QStringLiteral("101"));
+
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
+                                           "17"));
+        QTRY_COMPARE_WITH_TIMEOUT(heldAt(fixture.device, LimiterItem, "max_reduction"),
+                                  QStringLiteral("17"), 10000);
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(heldAt(fixture.device, LimiterItem, "allowed_levels/a"), QStringLiteral("101"));
+        QMap<QString, QString> expected = mReference;
+        expected.insert("spinBoxLimiterMaxA", "101");
+        expected.insert("spinBoxLimiterMaxReduction", "17");
+        VERIFY_SAME(expected, pagesShown(fixture.window()));
+        const QStringList commands = commandsSince(fixture, start);
+        QCOMPARE(settingsWrites(commands), QStringList({LimiterItem, LimiterItem}));
+        QCOMPARE(commands.size(), 2);
+        QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+        QCOMPARE(fixture.prompts.size(), 0);
+    }
+};
+
+QTEST_MAIN(tst_E2eAnswers)
+#include "tst_e2eanswers.moc"
