@@ -29,11 +29,12 @@ const QStringList SettingsItems = {"limiter=*&settings",  "limiter=*&micgain",  
                                    "timeslots=*&_bypass", "cfg=*&timezone",     "admin=*&owner",
                                    "system=*&device",     "usr=*&setup"};
 
-// Fields whose content is not a setting of the device. The application's firmware field shows
-// the poll's firmware text or the revision of the last firmware banner, whichever came last.
+// Fields whose content is not a setting of the device. The firmware fields show revisions: the
+// bootloader's only once it has run, the application's from the poll's firmware text or from the
+// last firmware banner, whichever came last.
 const QSet<QString> NotSettings = {"lineEditTimeValue", "lineEditDateValue",  "lineEditHexFileName",
                                    "lineEditService",   "dateEditSampleDate", "dateEditEventDate",
-                                   "lineEditAppValue"};
+                                   "lineEditAppValue",  "lineEditBlValue"};
 
 bool isValueField(const QWidget *widget)
 {
