@@ -1,6 +1,7 @@
 // The device's answer to a written edit goes wrong: none at all, lost, malformed JSON, JSON of the
 // wrong kind, or later than the write-back delay. Each case ends with both of the user's edits on
-// the device, the pages showing what it holds, and nothing else written.
+// the device, the pages showing what it holds, and nothing else written. And a device that does
+// not answer which firmware runs is asked again until it does.
 #include "deviceprotocol.h"
 #include "pageactions.h"
 #include "pagestate.h"
@@ -113,6 +114,44 @@ private slots:
         QCOMPARE(settingsWrites(commands), QStringList({LimiterItem, LimiterItem}));
         QCOMPARE(commands.size(), 2);
         QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+        QCOMPARE(fixture.prompts.size(), 0);
+    }
+
+    void firmwareQuestionUnanswered_data()
+    {
+        QTest::addColumn<int>("link");
+        QTest::newRow("TCP") << int(Tcp);
+        QTest::newRow("USB") << int(Usb);
+    }
+
+    // The device does not answer the question which firmware runs, then answers again: the
+    // window asks once more, reads it out, and shows it.
+    void firmwareQuestionUnanswered()
+    {
+        QFETCH(int, link);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.setSilent(true);
+        if (link == Tcp)
+            QVERIFY(fixture.startModule());
+        MainWindow &window = fixture.build();
+        if (link == Usb)
+            fixture.plugInUsb();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().contains("ver"), 10000);
+        QCOMPARE(connectionLabel(fixture),
+                 link == Tcp ? QStringLiteral("KMV-7: connected [TCP - ???]")
+                             : QStringLiteral("KMV-7: connected [USB - Application]"));
+
+        fixture.device.setSilent(false);
+        QVERIFY(fixture.waitForReadOut());
+        QCOMPARE(window.connectionState(), link == Tcp ? StateTcpApplication : StateUsbApplication);
+        QCOMPARE(connectionLabel(fixture),
+                 link == Tcp ? QStringLiteral("KMV-7: connected [TCP - Applicaton]")
+                             : QStringLiteral("KMV-7: connected [USB - Application]"));
+        QVERIFY(pollShown(fixture));
+        VERIFY_SAME(mReference, pagesShown(window));
+        QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());
         QCOMPARE(fixture.prompts.size(), 0);
     }
 };
