@@ -8,6 +8,8 @@
 #include "sessionchecks.h"
 #include "windowfixture.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QtTest>
 
@@ -153,6 +155,44 @@ private slots:
         VERIFY_SAME(mReference, pagesShown(window));
         QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());
         QCOMPARE(fixture.prompts.size(), 0);
+    }
+
+    // The limiter settings cannot be read during the read-out, the rest can. The other pages show
+    // the device and nothing is written. What the limiter page then offers is a known fault: it
+    // shows values the device does not hold, and the user's edit there is dropped without a word
+    // (the group is never armed) until the next connection.
+    void unreadableGroupAtReadOut()
+    {
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.setReplyValueOverride(LimiterItem, QStringLiteral(R"({"mode":)"));
+        QVERIFY(connectOver(fixture, Tcp));
+        fixture.device.clearReplyValueOverrides();
+        QVERIFY(pollShown(fixture));
+
+        QWidget *limiterPage = fixture.widget<QWidget>("spinBoxLimiterMaxA");
+        while (limiterPage && limiterPage->parentWidget()->objectName() != "stackedWidgetControls")
+            limiterPage = limiterPage->parentWidget();
+        QVERIFY(limiterPage);
+        QMap<QString, QString> expected = mReference;
+        QMap<QString, QString> found = pagesShown(fixture.window());
+        for (const QString &name : pagesShown(*limiterPage).keys()) {
+            expected.remove(name);
+            found.remove(name);
+        }
+        VERIFY_SAME(expected, found);
+
+        // The page shows no mode and no limit of the device's; the user sets them.
+        PageActions::choose(fixture.widget<QComboBox>("comboBoxLimiterMode"), 1);
+        PageActions::press(fixture.widget<QAbstractButton>("checkBoxLimiterMaxA"));
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxA"), "101"));
+        QEXPECT_FAIL("", "an unreadable group's page neither shows the device nor sends edits",
+                     Continue);
+        QTRY_VERIFY_WITH_TIMEOUT(heldAt(fixture.device, LimiterItem, "allowed_levels/a") == "101"
+                                         || !fixture.prompts.isEmpty(),
+                                 5000);
+        QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());
+        QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
     }
 };
 
