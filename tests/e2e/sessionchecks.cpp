@@ -116,6 +116,15 @@ bool pollShown(WindowFixture &fixture, int timeoutMs)
             [&] { return display->property("Level").toInt() == levels.micC / 100; }, timeoutMs);
 }
 
+QMetaObject::Connection countSent(cSimDevice &device, const QString &prefix, int &count)
+{
+    return QObject::connect(&device, &cSimDevice::lineSent, &device,
+                            [prefix, &count](cSimDevice::Channel, const QString &line) {
+                                if (line.startsWith(prefix))
+                                    ++count;
+                            });
+}
+
 QStringList readOut()
 {
     QStringList lines;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,8 @@ class cSimDevice;
 namespace SessionChecks {
 
 enum Link { Tcp, Usb };
+// The settings group the fault programs edit.
+constexpr const char *LimiterItem = "limiter=*&settings";
 // Builds the window, shown and active, and connects it over `link` to the device the fixture
 // holds; true once the device is read out.
 bool connectOver(WindowFixture &fixture, Link link, int timeoutMs = 10000);
@@ -30,11 +33,14 @@ QStringList settingsWrites(const QStringList &commands);
 // Waits until the live page shows a level that the device reports only from now on: every
 // answer the device sent before has then reached the window.
 bool pollShown(WindowFixture &fixture, int timeoutMs = 10000);
+// Counts into `count` the lines the device sends that start with `prefix`, while the returned
+// connection stands (it ends with the device at the latest).
+QMetaObject::Connection countSent(cSimDevice &device, const QString &prefix, int &count);
 // The read-out as the device receives it.
 QStringList readOut();
 
 // What every value field of the window's pages shows, by object name; fields that follow the
-// clock, the history day or a file choice are left out.
+// clock, the history day or a file choice, and the firmware revisions, are left out.
 QMap<QString, QString> pagesShown(const QWidget &window);
 // What the device holds in every settings group, by item, its running clock left out.
 QMap<QString, QString> deviceHolds(const cSimDevice &device);

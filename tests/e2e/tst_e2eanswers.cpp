@@ -2,7 +2,6 @@
 // wrong kind, or later than the write-back delay. Each case ends with both of the user's edits on
 // the device, the pages showing what it holds, and nothing else written. And a device that does
 // not answer which firmware runs is asked again until it does.
-#include "deviceprotocol.h"
 #include "pageactions.h"
 #include "pagestate.h"
 #include "sessionchecks.h"
@@ -18,9 +17,6 @@ using namespace SessionChecks;
 namespace {
 
 enum Answer { NoReply, LostReply, MalformedJson, WrongKind, LateAnswer };
-
-const QString LimiterItem = QStringLiteral("limiter=*&settings");
-const QString PollLine = QString::fromLatin1(DeviceProtocol::PollLine).trimmed();
 
 } // namespace
 
@@ -65,18 +61,14 @@ private slots:
         QVERIFY(pollShown(fixture));
         const int start = fixture.deviceMessages().size();
         int limiterAnswers = 0;
-        connect(&fixture.device, &cSimDevice::lineSent, this,
-                [&limiterAnswers](cSimDevice::Channel, const QString &line) {
-                    if (line.startsWith(QLatin1String("limiter=*&settings=")))
-                        ++limiterAnswers;
-                });
+        countSent(fixture.device, QString(LimiterItem) + '=', limiterAnswers);
         const int answersBefore = limiterAnswers;
         switch (answer) {
         case NoReply:
             fixture.device.setSilent(true);
             break;
         case LostReply:
-            fixture.device.dropReplyTo(LimiterItem + QLatin1Char('='));
+            fixture.device.dropReplyTo(QString(LimiterItem) + '=');
             break;
         case MalformedJson:
             fixture.device.setReplyValueOverride(LimiterItem,

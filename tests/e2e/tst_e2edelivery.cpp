@@ -2,7 +2,6 @@
 // reply wait), lines split into single bytes, answers packed into one chunk, "\r\n" line ends.
 // Each case ends with the pages showing what the device holds, the user's edit on the device,
 // and nothing else written.
-#include "deviceprotocol.h"
 #include "pageactions.h"
 #include "pagestate.h"
 #include "sessionchecks.h"
@@ -16,9 +15,6 @@ using namespace SessionChecks;
 namespace {
 
 enum Delivery { LateWithinWait, LatePastWait, SplitLines, PackedChunks, CrLf };
-
-const QString LimiterItem = QStringLiteral("limiter=*&settings");
-const QString PollLine = QString::fromLatin1(DeviceProtocol::PollLine).trimmed();
 
 } // namespace
 

@@ -4,7 +4,6 @@
 // a history day shown and exported, settings saved and loaded back, factory defaults, the device
 // on USB while TCP is up, unplugged and plugged back, and a bootloader update over USB. Each step
 // checks what the user sees, what the device got and what it ends up holding.
-#include "ccalibrator.h"
 #include "cservicecode.h"
 #include "dialogcalibrate.h"
 #include "hexfixture.h"
@@ -20,10 +19,8 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -54,6 +51,7 @@ private:
     QMap<QString, QString> mPages;
     QMap<QString, QString> mHeld;
     QList<int> mProgress;
+    qint64 mBuiltAt = 0;
 
     void beginStep()
     {
@@ -127,6 +125,7 @@ private slots:
         // The device's clock runs 61 s behind the computer's.
         mFixture.device.setClockOffset(-61);
         QVERIFY(mFixture.startModule());
+        mBuiltAt = QDateTime::currentSecsSinceEpoch();
         MainWindow &window = mFixture.build();
         connect(field<QProgressBar>("progressBarFirmwareUpdate"), &QProgressBar::valueChanged, this,
                 [this](int value) { mProgress << value; });
@@ -137,7 +136,6 @@ private slots:
     // Found on the network and read out; the clock 61 s off is set by itself.
     void connectOverTcp()
     {
-        const qint64 builtAt = QDateTime::currentSecsSinceEpoch();
         QVERIFY(mFixture.waitForReadOut());
         QCOMPARE(mFixture.window().connectionState(), StateTcpApplication);
         QCOMPARE(connectionLabel(mFixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
@@ -149,7 +147,7 @@ private slots:
         QStringList commands = commandsSince(mFixture, 0);
         const QStringList clock = commands.filter(clockCommand);
         const qint64 sent = clock.first().mid(6).toLongLong();
-        QVERIFY(sent >= builtAt - 1 && sent <= QDateTime::currentSecsSinceEpoch());
+        QVERIFY(sent >= mBuiltAt && sent <= QDateTime::currentSecsSinceEpoch());
         commands.removeAll(clock.first());
         QCOMPARE(commands, QStringList("ver") + readOut());
         QVERIFY(qAbs(mFixture.device.deviceUtc() - QDateTime::currentSecsSinceEpoch()) <= 2);
@@ -185,11 +183,7 @@ private slots:
         mFixture.device.setClockOffset(60);
         int zoneReplies = 0;
         const QMetaObject::Connection counter =
-                connect(&mFixture.device, &cSimDevice::lineSent, this,
-                        [&zoneReplies](cSimDevice::Channel, const QString &line) {
-                            if (line.startsWith(QLatin1String("cfg=*&timezone=")))
-                                ++zoneReplies;
-                        });
+                countSent(mFixture.device, "cfg=*&timezone=", zoneReplies);
 
         // The service page opens with the code.
         QVERIFY(PageActions::typeAndCommit(field<QWidget>("lineEditService"),
@@ -336,11 +330,7 @@ private slots:
         // The sample page asks for today's eight curves, then for the chosen day's.
         int curves = 0;
         const QMetaObject::Connection counter =
-                connect(&mFixture.device, &cSimDevice::lineSent, this,
-                        [&curves](cSimDevice::Channel, const QString &line) {
-                            if (line.startsWith(QLatin1String("logging=*&sample=")))
-                                ++curves;
-                        });
+                countSent(mFixture.device, "logging=*&sample=", curves);
         click("radioButtonSampleLogging");
         QTRY_COMPARE_WITH_TIMEOUT(curves, int(QSoundPressureGraph::CurveCount), 20000);
         curves = 0;
