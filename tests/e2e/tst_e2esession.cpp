@@ -73,6 +73,16 @@ private:
         return widget;
     }
     void click(const char *button) { field<QAbstractButton>(button)->click(); }
+    // The lines of the file that `button` saves when the user names it `name` in the dialog;
+    // empty when there is no such file.
+    QList<QByteArray> savedLines(const char *button, const QString &name)
+    {
+        const QString file = mDir.filePath(name);
+        mFixture.fileAnswers.enqueue(file);
+        click(button);
+        QFile saved(file);
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll().split('\n') : QList<QByteArray>();
+    }
 
     // A firmware update through the two buttons, back in the application and read out again.
     void updateThroughTheButtons(bool application, int seed)
@@ -339,12 +349,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(curves, int(QSoundPressureGraph::CurveCount), 20000);
         disconnect(counter);
 
-        const QString file = mDir.filePath(QStringLiteral("day.csv"));
-        mFixture.fileAnswers.enqueue(file);
-        click("pushButtonExportGraph");
-        QFile csv(file);
-        QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = csv.readAll().split('\n');
+        const QList<QByteArray> lines = savedLines("pushButtonExportGraph", "day.csv");
         // Two header lines, a blank one, the column line, 1440 minutes, and the last line end.
         QCOMPARE(lines.size(), 4 + 1440 + 1);
         QCOMPARE(lines.at(0), "Date;" + day.toString("dd-MM-yyyy").toUtf8());
@@ -366,12 +371,7 @@ private slots:
     void settingsSavedAndLoaded()
     {
         beginStep();
-        const QString file = mDir.filePath(QStringLiteral("site.w57"));
-        mFixture.fileAnswers.enqueue(file);
-        click("pushButtonSaveSettings");
-        QFile saved(file);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = saved.readAll().split('\n');
+        const QList<QByteArray> lines = savedLines("pushButtonSaveSettings", "site.w57");
         QCOMPARE(lines.size(), 12);
         QVERIFY(lines.at(0).startsWith("limiter=*&settings="));
         QVERIFY(lines.at(0).contains("\"a\":101"));
@@ -380,7 +380,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(heldAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
                                   QStringLiteral("103"), 10000);
 
-        mFixture.fileAnswers.enqueue(file);
+        mFixture.fileAnswers.enqueue(mDir.filePath("site.w57"));
         click("pushButtonLoadSettings");
         VERIFY_SAME(mPages, pagesShown(mFixture.window()));
         QCOMPARE(heldAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
