@@ -1,13 +1,14 @@
 // The device's answers delivered badly, over TCP and over USB: late (within and past the links'
 // reply wait), lines split into single bytes, answers packed into one chunk, "\r\n" line ends.
 // Each case ends with the pages showing what the device holds, the user's edit on the device,
-// and nothing else written.
+// and nothing else written. And a reboot that keeps the device silent for seconds.
 #include "pageactions.h"
 #include "pagestate.h"
 #include "sessionchecks.h"
 #include "windowfixture.h"
 
-#include <QLabel>
+#include <QAbstractButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace SessionChecks;
@@ -99,6 +100,44 @@ private slots:
         QCOMPARE(commands.mid(0, 13), QStringList("ver") + readOut());
         QCOMPARE(settingsWrites(commands), QStringList(LimiterItem));
         QCOMPARE(commands.size(), 14);
+        QCOMPARE(fixture.prompts.size(), 0);
+    }
+
+    void longReboot_data()
+    {
+        QTest::addColumn<int>("link");
+        QTest::newRow("TCP") << int(Tcp);
+        QTest::newRow("USB") << int(Usb);
+    }
+
+    // The user reboots the device, which stays silent (over USB: away) for seconds: afterwards
+    // the window reads it out again, shows it, and writes nothing.
+    void longReboot()
+    {
+        QFETCH(int, link);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.setRebootDelay(4000);
+        QVERIFY(connectOver(fixture, Link(link)));
+        QSignalSpy rebooted(&fixture.device, &cSimDevice::rebootFinished);
+        const int start = fixture.deviceMessages().size();
+        fixture.expectReadOut();
+        fixture.widget<QAbstractButton>("pusbhButtonReboot")->click();
+        if (link == Usb) {
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.window().connectionState(), StateDisconnected, 5000);
+            QCOMPARE(connectionLabel(fixture), QStringLiteral("KMV-7 disconnected"));
+        }
+        QVERIFY(rebooted.wait(10000));
+        QVERIFY(fixture.waitForReadOut());
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(fixture.window().connectionState(),
+                 link == Tcp ? StateTcpApplication : StateUsbApplication);
+        VERIFY_SAME(mReference, pagesShown(fixture.window()));
+        const QStringList commands = commandsSince(fixture, start);
+        QCOMPARE(commands.first(), QStringLiteral("reboot"));
+        QCOMPARE(settingsWrites(commands), QStringList());
+        QVERIFY(commands.endsWith(readOut().last()));
         QCOMPARE(fixture.prompts.size(), 0);
     }
 };
