@@ -83,7 +83,9 @@ void cLinkChannel::collectLines()
     const QList<QByteArray> lines = mReceived.left(end).split('\n');
     mReceived.remove(0, end + 1);
     for (const QByteArray &bytes : lines) {
-        const QString line = QString::fromUtf8(bytes);
+        // A line may end in "\r\n": the carriage return belongs to the line end, not the value.
+        const QString line =
+                QString::fromUtf8(bytes.endsWith('\r') ? bytes.left(bytes.size() - 1) : bytes);
         if (isReply(line, mReplyKey0, mReplyKey1)) {
             mWaiting = false;
             mReplyKey0.clear();

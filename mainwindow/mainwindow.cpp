@@ -129,6 +129,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     wire(this, SIGNAL(RestoreSetting(QString)), mDeviceSettings, SLOT(ProcessRestoredMsg(QString)));
 
     mFwUpdater = new cFwUpdater;
+    mFwUpdater->setTimeouts(mSetup.updatePageAckTimeoutMs, mSetup.updateRebootTimeoutMs);
     connectFirmwareUpdater();
 
     mCalibrator = new cCalibrator;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cfwupdater.h"
 #include "windowprompts.h"
 
 #include <QDate>
@@ -24,7 +25,6 @@ class cBypassDateEdit;
 class cBypassLineEdit;
 class cBypassTimeEdit;
 class cCalibrator;
-class cFwUpdater;
 class cKMV7_Settings;
 class cTcpClient;
 class st_combobox;
@@ -49,6 +49,10 @@ struct MainWindowSetup
     QStringList arguments;
     QString iniFileName;
     WindowPrompts prompts;
+    // How long the firmware updater waits for a page acknowledgement and for the device after a
+    // reboot; tests of a device that stops answering shorten them.
+    int updatePageAckTimeoutMs = cFwUpdater::DefaultPageAckTimeout;
+    int updateRebootTimeoutMs = cFwUpdater::DefaultRebootTimeout;
 
     // The application's arguments, "KMV7.ini" in the program's directory and the real dialogs.
     static MainWindowSetup fromApplication();
@@ -224,6 +228,10 @@ private:
     QString mServiceCode;
     // The link the device was last asked "ver" over, numbered as activeLink() numbers them.
     int mAnnouncedLink = 0;
+    // Ticks since a new connection asked "ver" without an answer; -1 once the device has told
+    // its firmware (or nothing is connected). Unanswered, "ver" is asked again every few ticks.
+    int mModeQuestionTicks = -1;
+    static constexpr int ModeQuestionRepeatTicks = 3;
     bool mWiringFailed = false;
     bool mClosing = false;
 

@@ -109,9 +109,11 @@ void MainWindow::ConnectionChange()
         mAnnouncedLink = activeLink(mConnectionState);
         mDeviceSettings->ResetReceivedFlags();
         qDebug().noquote() << "MainWindow::ConnectionChange() -> send \"ver\"";
+        mModeQuestionTicks = 0;
         emit TransmitMsg(QStringLiteral("ver\n"));
     }
     if (!linkUp) {
+        mModeQuestionTicks = -1;
         mUdpBroadcast->move(geometry().center() - mUdpBroadcast->rect().center());
         mConnectionState = StateDisconnected;
         mAnnouncedLink = 0;
@@ -202,6 +204,7 @@ void MainWindow::openSystemPage()
 
 void MainWindow::ApplicationModeActive()
 {
+    mModeQuestionTicks = -1;
     if (mFwUpdater->getUpdateRunning()) {
         openSystemPage();
         switch (mFwUpdater->getHexFileType()) {
@@ -226,6 +229,7 @@ void MainWindow::ApplicationModeActive()
 
 void MainWindow::BootloaderModeActive()
 {
+    mModeQuestionTicks = -1;
     if (mTcpClient->connected()) {
         mConnectionState = StateTcpBootloader;
         setConnectionLabel(tr("TCP"), tr("Bootloader"));
@@ -251,6 +255,13 @@ void MainWindow::TimerTimeOut()
     // The bootloader does not answer the poll, and an update must not be slowed by it.
     if (mClosing || mFwUpdater->getUpdateRunning())
         return;
+    // Until the device tells its firmware it is not read out, and the pages show nothing of it:
+    // an answer that was lost must not leave the connection there for good.
+    if (mModeQuestionTicks >= 0 && ++mModeQuestionTicks >= ModeQuestionRepeatTicks) {
+        mModeQuestionTicks = 0;
+        qDebug().noquote() << "MainWindow::TimerTimeOut -> no answer to \"ver\", asked again";
+        emit TransmitMsg(QStringLiteral("ver\n"));
+    }
     if (mUsbApplication->connected() || mTcpClient->connected())
         emit TransmitMsg(QString::fromLatin1(DeviceProtocol::PollLine));
 }

@@ -506,25 +506,32 @@ void cKMV7_Settings::SaveTimerExpired()
                 + QByteArray::number(mLcd.working[2], 16).rightJustified(2, '0')
                 + QByteArray::number(mLcd.working[1], 16).rightJustified(2, '0')
                 + QByteArray::number(mLcd.working[0], 16).rightJustified(2, '0');
-        if (sendWriteBack(CachedDisplayAll, "display=*&all=", word))
+        if (sendWriteBack(CachedDisplayAll, "display=*&all=", word)) {
             mLcd.device = mLcd.working;
+            mLcd.armed = true;
+        }
     }
 
     // The groups held as JSON: written when their texts differ, and only then taken as the
-    // device's new state.
+    // device's new state. A group that went out stays armed: the model knows what the device
+    // holds, and a lost or unusable answer must not keep the user's next edits from the device.
     auto writeMap = [this](Group<QVariantMap> &group, CachedItem item, const QByteArray &prefix) {
         const QByteArray json = JsonEncode(group.working);
         if (json == JsonEncode(group.device))
             return;
-        if (sendWriteBack(item, prefix, json))
+        if (sendWriteBack(item, prefix, json)) {
             group.device = JsonDeepCopy(group.working).toMap();
+            group.armed = true;
+        }
     };
     auto writeList = [this](Group<QVariantList> &group, CachedItem item, const QByteArray &prefix) {
         const QByteArray json = JsonEncode(group.working);
         if (json == JsonEncode(group.device))
             return;
-        if (sendWriteBack(item, prefix, json))
+        if (sendWriteBack(item, prefix, json)) {
             group.device = group.working;
+            group.armed = true;
+        }
     };
 
     writeMap(mLimiter, CachedLimiterSettings, "limiter=*&settings=");
@@ -543,6 +550,7 @@ void cKMV7_Settings::SaveTimerExpired()
         if (sendWriteBack(CachedDisplaySettings, "display=*&settings=", json)) {
             mLeq1.device = JsonDeepCopy(mLeq1.working).toMap();
             mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
+            mDisplaySettingsArmed = true;
         }
     }
 

@@ -368,8 +368,8 @@ private slots:
 
 private:
     // Working copy, device copy and armed flag of one settings group. The flag is set when the
-    // device has reported the group since the last new connection; only an armed group starts a
-    // write-back by itself.
+    // device has reported the group since the last new connection, and again when the group has
+    // been written; only an armed group starts a write-back by itself.
     template<typename T>
     struct Group
     {

@@ -1,5 +1,6 @@
-// The rules both links share: queue limits, the reply rule, line reassembly and the receive
-// buffer limit. The links' own tests show each link applies them over its transport.
+// The rules both links share: queue limits, the reply rule, line reassembly (also of "\r\n"
+// line ends) and the receive buffer limit. The links' own tests show each link applies them over
+// its transport.
 #include "clinkchannel.h"
 
 #include <QtTest>
@@ -134,6 +135,20 @@ private slots:
         QCOMPARE(lines(channel), (QStringList {QString::fromUtf8("café"), "line two"}));
         channel.appendReceived("\n\n");
         QCOMPARE(lines(channel), (QStringList {"rest", ""}));
+    }
+
+    void carriageReturnBeforeLineEnd()
+    {
+        cLinkChannel channel;
+        channel.store(QStringLiteral("admin=*&owner=?\n"));
+        channel.takeNextMessage();
+        channel.startReplyWait();
+        // The "\r" and the "\n" of one line end arrive in two pieces; a "\r" inside a line stays.
+        channel.appendReceived("admin=*&owner=[a,b]\r");
+        QCOMPARE(lines(channel), QStringList());
+        channel.appendReceived("\nx\ry\r\n");
+        QCOMPARE(lines(channel), (QStringList {"admin=*&owner=[a,b]", "x\ry"}));
+        QVERIFY(!channel.isWaiting());
     }
 
     void linesTakenOutBeforeHandedOn()

@@ -92,11 +92,12 @@ private slots:
         MainWindow &window = fixture.build();
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateTcpApplication, 5000);
         QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - ???]"));
-        // Polled, but never read out.
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.windowMessages().contains(PollLine), 5000);
+        // Polled and asked again every few seconds, but never read out.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.windowMessages().count("ver\n") >= 2, 8000);
         QStringList sent = fixture.windowMessages();
+        QVERIFY(sent.contains(PollLine));
         sent.removeAll(PollLine);
-        QCOMPARE(sent, QStringList("ver\n"));
+        QCOMPARE(sent, QVector<QString>(sent.size(), "ver\n").toList());
     }
 
     void twoModulesFound()

@@ -5,11 +5,13 @@
 #include "spytexts.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
+#include <QTimer>
 #include <QtTest>
 
 const QStringList WindowFixture::ReadOutLines = {
@@ -97,6 +99,8 @@ MainWindow &WindowFixture::build(const QStringList &arguments)
         if (previewPrinter)
             paint(previewPrinter);
     };
+    if (adjustSetup)
+        adjustSetup(setup);
     mWindow = std::make_unique<MainWindow>(setup);
     mTransmitSpy = std::make_unique<QSignalSpy>(mWindow.get(), &MainWindow::TransmitMsg);
     mSystemRepliesSeen = mSystemReplies;
@@ -153,11 +157,27 @@ bool WindowFixture::waitForReadOut(int timeoutMs)
                     .value(QStringLiteral("serial_number"))
                     .toString()
                     .left(field->maxLength());
-    const bool done = QTest::qWaitFor(
-            [&] { return mSystemReplies > mSystemRepliesSeen && field->text() == serial; },
-            timeoutMs);
+    const bool done =
+            waitFor([&] { return mSystemReplies > mSystemRepliesSeen && field->text() == serial; },
+                    timeoutMs);
     mSystemRepliesSeen = mSystemReplies;
     return done;
+}
+
+bool WindowFixture::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start(5);
+    loop.exec();
+    return condition();
 }
 
 QStringList WindowFixture::controlsMismatches(EConnectionStates state, bool updating) const

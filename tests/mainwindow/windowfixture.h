@@ -55,6 +55,11 @@ public:
     // expectReadOut(), over whichever link, and the window has shown that answer.
     bool waitForReadOut(int timeoutMs = 10000);
     void expectReadOut();
+    // Runs the event loop until `condition` holds, false after `timeoutMs`. Unlike
+    // QTest::qWaitFor it does not sleep between turns of the loop, so answers that come one
+    // small piece per turn (a device that splits its lines) arrive at the speed they would in
+    // the program.
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs);
     // The device's answer to a query of `item` ("timeslots=*&slots"), handed to the window's
     // settings model as if it had just arrived.
     void report(const QString &item);
@@ -72,6 +77,8 @@ public:
     // The file dialogs asked for, and the paths to answer with, in order (empty: cancelled).
     QList<FileDialogRequest> fileDialogs;
     QQueue<QString> fileAnswers;
+    // Changes the window's setup before build() constructs it (e.g. shorter update time-outs).
+    std::function<void(MainWindowSetup &)> adjustSetup;
     // Print previews asked for; each one paints once into `previewPrinter` when it is set.
     int printPreviews = 0;
     QPrinter *previewPrinter = nullptr;

@@ -76,6 +76,8 @@ private slots:
     void everyGroupIsWrittenInItsPlace();
     void disarmedGroupRidesAlongWithAnother();
     void resetDisarmsEveryGroup();
+    void writtenGroupStaysArmed_data();
+    void writtenGroupStaysArmed();
     void replayedSettingsFileSendsNothing();
     void wrongKindReplyIsAJsonError_data();
     void wrongKindReplyIsAJsonError();
@@ -301,6 +303,41 @@ void tst_WriteBack::resetDisarmsEveryGroup()
     call(model, "setType", Q_ARG(int, 3));
     call(model, "ProcessTimerExpired");
     QVERIFY(saveTimer(model)->isActive());
+}
+
+void tst_WriteBack::writtenGroupStaysArmed_data()
+{
+    QTest::addColumn<QString>("answer"); // the device's answer to the first write; empty: lost
+
+    QTest::newRow("answer lost") << QString();
+    QTest::newRow("malformed answer") << QStringLiteral(R"(limiter=*&settings={"mode":)");
+    QTest::newRow("answer of the wrong kind") << QStringLiteral("limiter=*&settings=[1]");
+}
+
+// Whatever became of the device's answer to a write, the user's next edit of the group is
+// written too, with the first edit in it.
+void tst_WriteBack::writtenGroupStaysArmed()
+{
+    QFETCH(QString, answer);
+
+    cKMV7_Settings model;
+    feed(model, LimiterReply);
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    call(model, "setMaximumLevelA", Q_ARG(int, 95));
+    call(model, "ProcessTimerExpired");
+    call(model, "SaveTimerExpired");
+    QCOMPARE(transmit.size(), 1);
+    if (!answer.isEmpty())
+        feed(model, answer);
+
+    call(model, "setMaxReduction", Q_ARG(int, 9));
+    call(model, "ProcessTimerExpired");
+    QVERIFY(saveTimer(model)->isActive());
+    call(model, "SaveTimerExpired");
+    QCOMPARE(transmit.size(), 2);
+    const QString line = transmit.at(1).at(0).toString();
+    QVERIFY2(line.contains(R"("a":95,)") && line.contains(R"("max_reduction":9,)"),
+             qPrintable(line));
 }
 
 // Loading a settings file replays the cached items as replies: every group ends armed with its
