@@ -113,12 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     }
     collect();
 
-    // The complete lines of everything received, decoded as whole lines.
+    // The complete lines of everything received, decoded as whole lines; a line ending in
+    // "\r\n" is handed on without its carriage return.
     QList<QByteArray> expectedBytes = received.split('\n');
     expectedBytes.removeLast(); // the unterminated rest stays in the buffer
     QStringList expected;
-    for (const QByteArray &line : expectedBytes)
+    for (QByteArray &line : expectedBytes) {
+        if (line.endsWith('\r'))
+            line.chop(1);
         expected << QString::fromUtf8(line);
+    }
 
     if (!overflowed) {
         FUZZ_CHECK(handedOn == expected, QByteArray("lines differ from the stream's lines"));
