@@ -176,22 +176,6 @@ QStringList differences(const QMap<QString, QString> &expected, const QMap<QStri
     return differing;
 }
 
-QString heldAt(const cSimDevice &device, const QString &item, const QString &path)
-{
-    QJsonValue value = parsed(device.storedValue(item));
-    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        bool isIndex = false;
-        const int index = part.toInt(&isIndex);
-        value = isIndex ? value.toArray().at(index) : value.toObject().value(part);
-    }
-    if (value.isString())
-        return value.toString();
-    // A lone value is written as the only element of an array.
-    return QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact))
-            .mid(1)
-            .chopped(1);
-}
-
 QString writeImage(const QString &dir, const QString &name, bool application,
                    const QByteArray &image)
 {

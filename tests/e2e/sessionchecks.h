@@ -48,10 +48,6 @@ QMap<QString, QString> deviceHolds(const cSimDevice &device);
 QStringList differences(const QMap<QString, QString> &expected,
                         const QMap<QString, QString> &found);
 
-// The JSON value at `path` ("allowed_levels/a", "0/name") in what the device holds for `item`,
-// as compact text; a string without its quotes.
-QString heldAt(const cSimDevice &device, const QString &item, const QString &path);
-
 // An Intel HEX file of `image`: at the application's address (after a small bootloader segment)
 // or alone at the bootloader's.
 QString writeImage(const QString &dir, const QString &name, bool application,

@@ -82,7 +82,7 @@ private slots:
         }
 
         QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxA"), "101"));
-        QTRY_COMPARE_WITH_TIMEOUT(heldAt(fixture.device, LimiterItem, "allowed_levels/a"),
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "allowed_levels/a"),
                                   QStringLiteral("101"), 10000);
         fixture.device.setSilent(false);
         fixture.device.clearReplyValueOverrides();
@@ -95,10 +95,10 @@ private slots:
 
         QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
                                            "17"));
-        QTRY_COMPARE_WITH_TIMEOUT(heldAt(fixture.device, LimiterItem, "max_reduction"),
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "max_reduction"),
                                   QStringLiteral("17"), 10000);
         QVERIFY(pollShown(fixture));
-        QCOMPARE(heldAt(fixture.device, LimiterItem, "allowed_levels/a"), QStringLiteral("101"));
+        QCOMPARE(storedAt(fixture.device, LimiterItem, "allowed_levels/a"), QStringLiteral("101"));
         QMap<QString, QString> expected = mReference;
         expected.insert("spinBoxLimiterMaxA", "101");
         expected.insert("spinBoxLimiterMaxReduction", "17");
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxA"), "101"));
         QEXPECT_FAIL("", "an unreadable group's page neither shows the device nor sends edits",
                      Continue);
-        QTRY_VERIFY_WITH_TIMEOUT(heldAt(fixture.device, LimiterItem, "allowed_levels/a") == "101"
+        QTRY_VERIFY_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "allowed_levels/a") == "101"
                                          || !fixture.prompts.isEmpty(),
                                  5000);
         QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());

@@ -90,7 +90,7 @@ private slots:
         // of the event loop.
         QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxA"), "101"));
         QVERIFY(WindowFixture::waitFor(
-                [&] { return heldAt(fixture.device, LimiterItem, "allowed_levels/a") == "101"; },
+                [&] { return storedAt(fixture.device, LimiterItem, "allowed_levels/a") == "101"; },
                 10000));
         QVERIFY(pollShown(fixture));
         QMap<QString, QString> expected = mReference;

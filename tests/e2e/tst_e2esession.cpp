@@ -213,15 +213,15 @@ private slots:
         PageActions::press(field<QAbstractButton>("pushButtonSaveSerialNumber"));
 
         const cSimDevice &device = mFixture.device;
-        QTRY_COMPARE_WITH_TIMEOUT(heldAt(device, "system=*&device", "serial_number"),
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(device, "system=*&device", "serial_number"),
                                   QStringLiteral("000777"), 10000);
-        QTRY_COMPARE(heldAt(device, "timeslots=*&_bypass", "0/name"), QStringLiteral("Kermis"));
-        QCOMPARE(heldAt(device, "limiter=*&settings", "allowed_levels/a"), QStringLiteral("101"));
+        QTRY_COMPARE(storedAt(device, "timeslots=*&_bypass", "0/name"), QStringLiteral("Kermis"));
+        QCOMPARE(storedAt(device, "limiter=*&settings", "allowed_levels/a"), QStringLiteral("101"));
         QCOMPARE(device.storedValue("display=*&all"), QStringLiteral("0x0b0f0305"));
-        QCOMPARE(heldAt(device, "display=*&settings", "1/max"), QStringLiteral("99"));
-        QCOMPARE(heldAt(device, "display=*&external", "bar"), QStringLiteral("Leq2"));
-        QCOMPARE(heldAt(device, "timeslots=*&slots", "1"), QStringLiteral("7"));
-        QCOMPARE(heldAt(device, "cfg=*&timezone", "use_dst"), QStringLiteral("1"));
+        QCOMPARE(storedAt(device, "display=*&settings", "1/max"), QStringLiteral("99"));
+        QCOMPARE(storedAt(device, "display=*&external", "bar"), QStringLiteral("Leq2"));
+        QCOMPARE(storedAt(device, "timeslots=*&slots", "1"), QStringLiteral("7"));
+        QCOMPARE(storedAt(device, "cfg=*&timezone", "use_dst"), QStringLiteral("1"));
 
         // The owner page goes with its own button.
         // Typed with a letter beyond ASCII, which the device gets as UTF-8.
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(mFixture.prompts.first().title, QStringLiteral("TCP settings are modified"));
         QVERIFY(mFixture.waitForReadOut(ReadOutAfterRebootMs));
 
-        QCOMPARE(heldAt(mFixture.device, "usr=*&setup", "gw"), QStringLiteral("192.168.1.254"));
+        QCOMPARE(storedAt(mFixture.device, "usr=*&setup", "gw"), QStringLiteral("192.168.1.254"));
         QCOMPARE(PageActions::shown(field<QWidget>("lineEditGatewayAddress")),
                  QStringLiteral("192.168.001.254"));
         const QStringList commands = stepCommands();
@@ -295,7 +295,8 @@ private slots:
         levels.micMvPerPa = 12.3;
         levels.micA = 9400;
         mFixture.device.setLiveLevels(levels);
-        const QString correction = heldAt(mFixture.device, "limiter=*&settings", "mic_correction");
+        const QString correction =
+                storedAt(mFixture.device, "limiter=*&settings", "mic_correction");
         DialogCalibrate *dialog = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (auto *found = qobject_cast<DialogCalibrate *>(top))
@@ -308,9 +309,10 @@ private slots:
         QCOMPARE(dialog->infoText(), QStringLiteral("Please wait while calibrating..."));
         // Ten readings, a poll a second apart.
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 40000);
-        QTRY_COMPARE_WITH_TIMEOUT(heldAt(mFixture.device, "limiter=*&settings", "mic_sensitivity"),
-                                  QStringLiteral("123"), 10000);
-        QCOMPARE(heldAt(mFixture.device, "limiter=*&settings", "mic_correction"), correction);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                storedAt(mFixture.device, "limiter=*&settings", "mic_sensitivity"),
+                QStringLiteral("123"), 10000);
+        QCOMPARE(storedAt(mFixture.device, "limiter=*&settings", "mic_correction"), correction);
         QCOMPARE(PageActions::shown(field<QWidget>("doubleSpinBoxLimiterMicSensitivity")),
                  QStringLiteral("12.3"));
 
@@ -377,19 +379,20 @@ private slots:
         QVERIFY(lines.at(0).contains("\"a\":101"));
 
         QVERIFY(PageActions::typeAndCommit(field<QWidget>("spinBoxLimiterMaxA"), "103"));
-        QTRY_COMPARE_WITH_TIMEOUT(heldAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
-                                  QStringLiteral("103"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                storedAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
+                QStringLiteral("103"), 10000);
 
         mFixture.fileAnswers.enqueue(mDir.filePath("site.w57"));
         click("pushButtonLoadSettings");
         VERIFY_SAME(mPages, pagesShown(mFixture.window()));
-        QCOMPARE(heldAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
+        QCOMPARE(storedAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
                  QStringLiteral("103"));
 
         QVERIFY(PageActions::typeAndCommit(field<QWidget>("spinBoxLimiterMaxReduction"), "17"));
-        QTRY_COMPARE_WITH_TIMEOUT(heldAt(mFixture.device, "limiter=*&settings", "max_reduction"),
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(mFixture.device, "limiter=*&settings", "max_reduction"),
                                   QStringLiteral("17"), 10000);
-        QCOMPARE(heldAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
+        QCOMPARE(storedAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
                  QStringLiteral("101"));
         // Two writes, both the user's edits: the load itself wrote nothing.
         QCOMPARE(stepCommands().size(), 2);
@@ -422,9 +425,9 @@ private slots:
 
         const cSimDevice &device = mFixture.device;
         QCOMPARE(PageActions::shown(field<QWidget>("spinBoxLimiterMaxA")),
-                 heldAt(device, "limiter=*&settings", "allowed_levels/a"));
+                 storedAt(device, "limiter=*&settings", "allowed_levels/a"));
         QCOMPARE(PageActions::shown(field<QWidget>("spinBoxReduction_1")),
-                 heldAt(device, "timeslots=*&slots", "1"));
+                 storedAt(device, "timeslots=*&slots", "1"));
         QCOMPARE(device.storedValue("timeslots=*&_bypass"), QStringLiteral("[]"));
         QCOMPARE(PageActions::shown(field<QWidget>("lineEditBypassName_1")), QString());
         QCOMPARE(PageActions::shown(field<QWidget>("lineEditCompany")), QString());

@@ -30,30 +30,6 @@ QString stamp(int hhmmss)
             .arg(hhmmss % 100, 2, 10, QLatin1Char('0'));
 }
 
-// The value at `path` in what the device holds for `item`: keys and array indexes separated by
-// "/"; "" is the whole text; ",n" is field n of a "[a,b,...]" list.
-QString storedAt(const cSimDevice &device, const QString &item, const QString &path)
-{
-    const QString text = device.storedValue(item);
-    if (path.isEmpty())
-        return text;
-    if (path.startsWith(QLatin1Char(',')))
-        return text.mid(1, text.size() - 2).split(QLatin1Char(',')).value(path.mid(1).toInt());
-    QJsonValue value = QJsonDocument::fromJson(text.toUtf8()).isArray()
-            ? QJsonValue(QJsonDocument::fromJson(text.toUtf8()).array())
-            : QJsonValue(QJsonDocument::fromJson(text.toUtf8()).object());
-    for (const QString &part : path.split(QLatin1Char('/'))) {
-        bool isIndex = false;
-        const int index = part.toInt(&isIndex);
-        value = isIndex ? value.toArray().at(index) : value.toObject().value(part);
-    }
-    if (value.isString())
-        return value.toString();
-    return QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact))
-            .mid(1)
-            .chopped(1);
-}
-
 } // namespace
 
 class tst_WindowPages : public QObject

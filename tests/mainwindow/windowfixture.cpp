@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -27,6 +28,29 @@ QStringList WindowFixture::framed(const QStringList &lines)
     for (const QString &line : lines)
         result << QString(line).remove(QLatin1Char('\n'));
     return result;
+}
+
+QString storedAt(const cSimDevice &device, const QString &item, const QString &path)
+{
+    const QString text = device.storedValue(item);
+    if (path.isEmpty())
+        return text;
+    if (path.startsWith(QLatin1Char(',')))
+        return text.mid(1, text.size() - 2).split(QLatin1Char(',')).value(path.mid(1).toInt());
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    QJsonValue value = document.isArray() ? QJsonValue(document.array())
+                                          : QJsonValue(document.object());
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        bool isIndex = false;
+        const int index = part.toInt(&isIndex);
+        value = isIndex ? value.toArray().at(index) : value.toObject().value(part);
+    }
+    if (value.isString())
+        return value.toString();
+    // A lone value is written as the only element of an array.
+    return QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
 }
 
 WindowFixture::WindowFixture()

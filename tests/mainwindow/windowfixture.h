@@ -111,3 +111,8 @@ private:
     int mSystemReplies = 0; // answers of the device to "system=*&device=?"
     int mSystemRepliesSeen = 0;
 };
+
+// The value at `path` in what `device` holds for `item`, as compact JSON text, a string without
+// its quotes: keys and array indexes separated by "/" ("allowed_levels/a", "0/name"); "" is the
+// whole text; ",n" is field n of a "[a,b,...]" list.
+QString storedAt(const cSimDevice &device, const QString &item, const QString &path);
