@@ -1,15 +1,20 @@
-# Installs the build with the prefix /usr into STAGE_DIR (as a Debian package would) and checks
-# the installed files.
-file(REMOVE_RECURSE "${STAGE_DIR}")
+# Installs the build with the prefix /usr into a new folder next to STAGE_DIR (as a Debian package
+# would) and checks the installed files. The folder is the run's own, so that two runs of the same
+# build do not install over each other.
+execute_process(COMMAND mktemp -d "${STAGE_DIR}.XXXXXX" RESULT_VARIABLE result
+    OUTPUT_VARIABLE stage OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot make a staging folder next to ${STAGE_DIR}")
+endif()
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage}
             ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed:\n${output}")
 endif()
 
-set(root "${STAGE_DIR}/usr")
+set(root "${stage}/usr")
 foreach(file
         bin/KMV7
         lib/udev/rules.d/70-kmv7.rules
@@ -42,4 +47,4 @@ file(STRINGS "${root}/share/applications/kmv7.desktop" exec REGEX "^(Exec|Icon)=
 if(NOT exec STREQUAL "Exec=KMV7;Icon=kmv7")
     message(FATAL_ERROR "the desktop file starts ${exec}")
 endif()
-file(REMOVE_RECURSE "${STAGE_DIR}")
+file(REMOVE_RECURSE "${stage}")
