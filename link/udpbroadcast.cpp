@@ -271,6 +271,12 @@ void UdpBroadcast::AddFoundDevice(QString IP, QString MAC, QString DevName, int 
 void UdpBroadcast::TimeOut()
 {
     mSearchTimer.stop();
+    // Answers that came in time count even when the event loop was busy and the time-out is
+    // handled first: the next search closes the sockets, and what they hold would be lost.
+    if (mLanSocket->hasPendingDatagrams())
+        readyReadLan();
+    if (mWifiSocket->hasPendingDatagrams())
+        readyReadWifi();
     emit SearchTimeOut();
 }
 

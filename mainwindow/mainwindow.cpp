@@ -108,7 +108,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     mUdpBroadcast = new UdpBroadcast;
     connectTcpLinkAndDiscovery();
     mUdpBroadcast->setDeviceName(QStringLiteral("USR-TCP232-T2"));
-    mUdpBroadcast->setSearchDelay(1000);
+    mUdpBroadcast->setSearchDelay(mSetup.searchDelayMs);
     mUdpBroadcast->setWifiInstalled(false);
     mUdpBroadcast->setLanInstalled(true);
     // The first search starts here; the dialog stays hidden until it has a choice to offer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cfwupdater.h"
+#include "udpbroadcast.h"
 #include "windowprompts.h"
 
 #include <QDate>
@@ -18,7 +19,6 @@ class QSettings;
 class DialogCalibrate;
 class TimeSlotSpinBox;
 class TimeSlotTimeEdit;
-class UdpBroadcast;
 class cApplication;
 class cBypassCheckBox;
 class cBypassDateEdit;
@@ -53,6 +53,8 @@ struct MainWindowSetup
     // reboot; tests of a device that stops answering shorten them.
     int updatePageAckTimeoutMs = cFwUpdater::DefaultPageAckTimeout;
     int updateRebootTimeoutMs = cFwUpdater::DefaultRebootTimeout;
+    // How long each network search collects answers.
+    int searchDelayMs = UdpBroadcast::DefaultSearchDelayMs;
 
     // The application's arguments, "KMV7.ini" in the program's directory and the real dialogs.
     static MainWindowSetup fromApplication();

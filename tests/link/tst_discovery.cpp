@@ -9,9 +9,11 @@
 #include "udpbroadcast.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QThread>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -197,6 +199,30 @@ private slots:
         QVERIFY(search(*dialog));
         QCOMPARE(dialog->devicesFound(), 0);
         QCOMPARE(combo(*dialog)->count(), 0);
+    }
+
+    void answerWaitingAtTheTimeOutCounts()
+    {
+        // The event loop was busy for the whole search: the answer waits in the socket when the
+        // time-out is handled. It is counted before the search ends, as the next search would
+        // close the socket with it.
+        auto dialog = makeDialog({NotAModule});
+        dialog->setPollEnabled(true);
+        auto *lan = dialog->findChild<QUdpSocket *>(QStringLiteral("lanSocket"));
+        QVERIFY(lan);
+        int foundAtTheEnd = -1;
+        connect(dialog.get(), &UdpBroadcast::SearchTimeOut, this,
+                [&] { foundAtTheEnd = dialog->devicesFound(); });
+        answerFrom(*dialog, ModuleA, {mResponder->answer()});
+        // Waiting without turning the event loop, so the socket's signal stays pending.
+        QElapsedTimer waited;
+        waited.start();
+        while (!lan->hasPendingDatagrams() && waited.elapsed() < 5000)
+            QThread::msleep(1);
+        QVERIFY(lan->hasPendingDatagrams());
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "TimeOut", Qt::DirectConnection));
+        QCOMPARE(foundAtTheEnd, 1);
+        QCOMPARE(dialog->foundDevices().value(0).IP, ModuleA);
     }
 
     void connectCancelAndErrors()

@@ -108,6 +108,10 @@ private slots:
         second.setMacAddress(QByteArray::fromHex("024b4d563702"));
         QVERIFY(second.start(QHostAddress(QStringLiteral("127.0.0.3"))));
         QSignalSpy probed(&fixture.responder, &cSimDiscoveryResponder::probeAnswered);
+        // The module answers when the event loop first turns, which on a loaded machine can be
+        // after a search of a second: this search lasts long enough for both answers.
+        constexpr int SearchMs = 5000;
+        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.searchDelayMs = SearchMs; };
         MainWindow &window = fixture.build();
         UdpBroadcast *dialog = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -126,7 +130,7 @@ private slots:
                  qint64(cSimDiscoveryResponder::AnswerSize));
 
         // The user chooses: the dialog is shown and nothing is connected.
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), SearchMs + 10000);
         QCOMPARE(dialog->foundDevices().size(), 2);
         QCOMPARE(window.connectionState(), StateDisconnected);
         QVERIFY(!fixture.server.hasClient());
