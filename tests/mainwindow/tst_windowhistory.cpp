@@ -184,6 +184,16 @@ private slots:
             expected += '\n';
         }
 
+        // The device has sent its last answer; the user exports once the graph shows it.
+        auto shown = [plot](int index) {
+            QVector<int> values;
+            const auto data = plot->graph(index)->data();
+            for (auto point = data->constBegin(); point != data->constEnd(); ++point)
+                values << int(point->value);
+            return values;
+        };
+        QTRY_COMPARE(shown(QSoundPressureGraph::CurveCount - 1), curves.last());
+
         const QString file = QDir(fixture.folder()).filePath(QStringLiteral("day"));
         fixture.fileAnswers.enqueue(file);
         fixture.widget<QPushButton>("pushButtonExportGraph")->click();

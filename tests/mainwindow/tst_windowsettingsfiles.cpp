@@ -262,7 +262,9 @@ private slots:
                                           "lineEditWebsite", "lineEditEmail"};
         for (int n = 0; n < restoredOwner.size(); ++n)
             expected.insert(QLatin1String(ownerNames[n]), restoredOwner.at(n));
+        // The device's events of today shown, before the file could add any.
         auto *events = fixture.widget<QTableWidget>("tableWidgetEventsLogging");
+        QTRY_VERIFY(events->rowCount() > 0);
         const int eventRows = events->rowCount();
 
         fixture.clearDeviceMessages();
