@@ -321,6 +321,11 @@ void cKMV7_Settings::clearBypassRowWidgets()
         emit TimeBypassDateStart(ClearedDate, row);
         emit TimeBypassDateEnd(ClearedDate, row);
     }
+    // The device's calendar went with its settings. What the cleared widgets echoed into the
+    // rows is no edit: nothing of the old calendar may be written back while the device
+    // reboots, and the read-out after it brings the device's rows.
+    mBypass.working.clear();
+    mBypass.device.clear();
 }
 
 void cKMV7_Settings::handleFlashClearAcknowledged()

@@ -8,6 +8,7 @@
 #include "fwupdatefixture.h"
 #include "hexfixture.h"
 #include "logcapture.h"
+#include "pagestate.h"
 #include "windowfixture.h"
 
 #include <QDateTime>
@@ -110,6 +111,29 @@ private slots:
         }
         if (!expected.isEmpty())
             QTRY_COMPARE(fixture.deviceCommands().value(0), expected.trimmed());
+    }
+
+    void factoryDefaultsWriteNothingBack()
+    {
+        // The rows the pages show are cleared when the device has restored its defaults; while
+        // it takes longer to come back than the write-back delay, nothing of the old calendar
+        // may go back to it.
+        WindowFixture fixture;
+        QVERIFY(fixture.device.setStoredValue("timeslots=*&_bypass", PageState::BypassRows));
+        QVERIFY(fixture.connectOverTcp());
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditBypassName_1")->text(), "Carnival");
+        fixture.device.setRebootDelay(4000);
+        QSignalSpy rebooted(&fixture.device, &cSimDevice::rebootFinished);
+        fixture.clearDeviceMessages();
+        fixture.expectReadOut();
+        click(fixture, "pushButtonDefaultParameters");
+        QVERIFY(rebooted.wait(10000));
+        QVERIFY(fixture.waitForReadOut(20000));
+
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditBypassName_1")->text(), QString());
+        QCOMPARE(fixture.device.storedValue("timeslots=*&_bypass"), QStringLiteral("[]"));
+        QCOMPARE(fixture.deviceCommands(), QStringList({"fact", "reboot"})
+                         + WindowFixture::framed(WindowFixture::ReadOutLines));
     }
 
     void syncTime()
