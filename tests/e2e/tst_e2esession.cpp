@@ -313,8 +313,9 @@ private slots:
                 storedAt(mFixture.device, "limiter=*&settings", "mic_sensitivity"),
                 QStringLiteral("123"), 10000);
         QCOMPARE(storedAt(mFixture.device, "limiter=*&settings", "mic_correction"), correction);
-        QCOMPARE(PageActions::shown(field<QWidget>("doubleSpinBoxLimiterMicSensitivity")),
-                 QStringLiteral("12.3"));
+        // The page shows it with the device's answer to the write.
+        QTRY_COMPARE(PageActions::shown(field<QWidget>("doubleSpinBoxLimiterMicSensitivity")),
+                     QStringLiteral("12.3"));
 
         // Measured with the correction off, then the result: the limiter group only.
         const QStringList commands = stepCommands();
