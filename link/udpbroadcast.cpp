@@ -273,9 +273,9 @@ void UdpBroadcast::TimeOut()
     mSearchTimer.stop();
     // Answers that came in time count even when the event loop was busy and the time-out is
     // handled first: the next search closes the sockets, and what they hold would be lost.
-    if (mLanSocket->hasPendingDatagrams())
+    if (mLanSocket->state() == QAbstractSocket::BoundState)
         readyReadLan();
-    if (mWifiSocket->hasPendingDatagrams())
+    if (mWifiSocket->state() == QAbstractSocket::BoundState)
         readyReadWifi();
     emit SearchTimeOut();
 }
