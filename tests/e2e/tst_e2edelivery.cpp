@@ -137,7 +137,8 @@ private slots:
         const QStringList commands = commandsSince(fixture, start);
         QCOMPARE(commands.first(), QStringLiteral("reboot"));
         QCOMPARE(settingsWrites(commands), QStringList());
-        QVERIFY(commands.endsWith(readOut().last()));
+        QVERIFY2(commands.endsWith(readOut().last()),
+                 qPrintable(commands.join(QStringLiteral(", "))));
         QCOMPARE(fixture.prompts.size(), 0);
     }
 };

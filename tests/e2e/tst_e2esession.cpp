@@ -110,7 +110,8 @@ private:
         QCOMPARE(badPageCrcs(commands), QStringList());
         // Nothing but the update and the read-out after it: no setting was written.
         QCOMPARE(settingsWrites(commands), QStringList());
-        QVERIFY(commands.endsWith(readOut().last()));
+        QVERIFY2(commands.endsWith(readOut().last()),
+                 qPrintable(commands.join(QStringLiteral(", "))));
         // The bar went to the end with the last page, and back to 0 with the end message.
         QVERIFY2(mProgress.contains(100), qPrintable(QString::number(mProgress.size())));
         QCOMPARE(field<QProgressBar>("progressBarFirmwareUpdate")->value(), 0);
@@ -383,6 +384,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
                 storedAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
                 QStringLiteral("103"), 10000);
+        // The device's answer to the write has reached the window (a poll answer after it has),
+        // so it cannot come after the loaded file and take its place.
+        QVERIFY(pollShown(mFixture));
 
         mFixture.fileAnswers.enqueue(mDir.filePath("site.w57"));
         click("pushButtonLoadSettings");
