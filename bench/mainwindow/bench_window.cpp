@@ -13,6 +13,7 @@
 #include "csimdevice.h"
 #include "csimdiscoveryresponder.h"
 #include "csimtcpserver.h"
+#include "hexfixture.h"
 #include "logmessagehandler.h"
 #include "mainwindow.h"
 
@@ -162,38 +163,6 @@ void ReadOutPacing(benchmark::State &state)
     state.counters["ratio"] = totalRatio / double(state.iterations());
 }
 
-// An Intel HEX file: `data` at `address`, 32 bytes a record, with the extended linear address
-// records it needs.
-QStringList hexRecords(quint32 address, const QByteArray &data)
-{
-    auto record = [](int type, quint16 offset, const QByteArray &bytes) {
-        QByteArray body;
-        body.append(char(bytes.size()));
-        body.append(char(offset >> 8));
-        body.append(char(offset & 0xff));
-        body.append(char(type));
-        body.append(bytes);
-        quint8 sum = 0;
-        for (char byte : qAsConst(body))
-            sum += quint8(byte);
-        body.append(char(quint8(-sum)));
-        return QLatin1Char(':') + QString::fromLatin1(body.toHex().toUpper());
-    };
-    QStringList lines;
-    quint32 upper = 0xffffffffu;
-    for (int at = 0; at < data.size(); at += 32) {
-        const quint32 here = address + quint32(at);
-        if (here >> 16 != upper) {
-            upper = here >> 16;
-            lines << record(
-                    4, 0,
-                    QByteArray::fromHex(QByteArray::number(upper, 16).rightJustified(4, '0')));
-        }
-        lines << record(0, quint16(here & 0xffff), data.mid(at, 32));
-    }
-    return lines;
-}
-
 // The start answer of an application update to the answer of its last page, through the window's
 // buttons over TCP, against the link's pacing: one page per 100 ms tick.
 void FirmwareUpdatePacing(benchmark::State &state)
@@ -201,21 +170,18 @@ void FirmwareUpdatePacing(benchmark::State &state)
     const int pages = int(state.range(0));
     const double boundMs = double(pages) * cLinkChannel::TickIntervalMs;
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("application.hex"));
-    {
-        QByteArray image(pages * cFwUpdater::PageSize, '\0');
-        for (int i = 0; i < image.size(); ++i)
-            image[i] = char(i * 7 + 3);
-        QFile hex(file);
-        if (!hex.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the image");
-            return;
-        }
-        // The application's file carries the bootloader's part too.
-        const QStringList lines = hexRecords(cFwUpdater::BootloaderAddress, QByteArray(256, '\x11'))
-                + hexRecords(cFwUpdater::ApplicationAddress, image)
-                + QStringList(QStringLiteral(":00000001FF"));
-        hex.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1());
+    QByteArray image(pages * cFwUpdater::PageSize, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7 + 3);
+    // The application's file carries the bootloader's part too.
+    const QString file = HexFixture::writeFile(
+            dir.path(), QStringLiteral("application.hex"),
+            HexFixture::dataRecords(cFwUpdater::BootloaderAddress, QByteArray(256, '\x11'), 32)
+                    + HexFixture::dataRecords(cFwUpdater::ApplicationAddress, image, 32)
+                    + QStringList(HexFixture::endOfFile()));
+    if (file.isEmpty()) {
+        state.SkipWithError("cannot write the image");
+        return;
     }
     double totalRatio = 0;
     for (auto _ : state) {
