@@ -80,6 +80,12 @@ void cKMV7_Settings::sendConsoleCommand(const QString &command)
 
 void cKMV7_Settings::ResetReceivedFlags()
 {
+    if (mSaveTimer->isActive())
+        qDebug() << "cKMV7_Settings::ResetReceivedFlags -> a new connection: the changes not yet "
+                    "written are dropped";
+    mSaveTimer->stop();
+    mReported.fill(false);
+
     mLimiter.armed = false;
     mDisplaySettingsArmed = false;
     mExternal.armed = false;
@@ -93,6 +99,50 @@ void cKMV7_Settings::ResetReceivedFlags()
 
     mNetworkModified = false;
     emit TcpChanged(false);
+}
+
+bool cKMV7_Settings::isReported(SettingsGroup group) const
+{
+    return group >= 0 && group < SettingsGroupCount && mReported[group];
+}
+
+void cKMV7_Settings::markReported(SettingsGroup group)
+{
+    if (mRestoring || mReported[group])
+        return;
+    mReported[group] = true;
+    emit GroupReported(group);
+}
+
+const char *cKMV7_Settings::groupName(SettingsGroup group)
+{
+    switch (group) {
+    case LimiterSettingsGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "limiter settings");
+    case MicGainGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "mic gain");
+    case DisplayAllGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "display all");
+    case DisplaySettingsGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "display settings");
+    case ExternalDisplayGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "external display");
+    case NetworkGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "network");
+    case TimeSlotsGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "time slots");
+    case BypassRowsGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "bypass rows");
+    case TimeZoneGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "time zone");
+    case OwnerGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "owner");
+    case SystemDeviceGroup:
+        return QT_TRANSLATE_NOOP("cKMV7_Settings", "system device");
+    case SettingsGroupCount:
+        break;
+    }
+    return "?";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,8 +179,45 @@ bool cKMV7_Settings::decodeOrRestore(Group<QVariantMap> &group, const QString &p
     return false;
 }
 
-void cKMV7_Settings::acceptReply(Group<QVariantMap> &group)
+void cKMV7_Settings::keepReportedKeys(QVariantMap &working, const QVariantMap &reported)
 {
+    for (auto it = working.begin(); it != working.end();) {
+        const auto held = reported.constFind(it.key());
+        if (held == reported.cend()) {
+            it = working.erase(it);
+            continue;
+        }
+        if (it->userType() == QMetaType::QVariantMap
+            && held->userType() == QMetaType::QVariantMap) {
+            QVariantMap nested = it->toMap();
+            keepReportedKeys(nested, held->toMap());
+            *it = nested;
+        } else if (it->userType() == QMetaType::QVariantList
+                   && held->userType() == QMetaType::QVariantList) {
+            QVariantList nested = it->toList();
+            keepReportedKeys(nested, held->toList());
+            *it = nested;
+        }
+        ++it;
+    }
+}
+
+void cKMV7_Settings::keepReportedKeys(QVariantList &working, const QVariantList &reported)
+{
+    const int common = qMin(working.size(), reported.size());
+    for (int i = 0; i < common; ++i) {
+        if (working.at(i).userType() != QMetaType::QVariantMap
+            || reported.at(i).userType() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap element = working.at(i).toMap();
+        keepReportedKeys(element, reported.at(i).toMap());
+        working[i] = element;
+    }
+}
+
+void cKMV7_Settings::acceptReply(Group<QVariantMap> &group, const QVariantMap &reported)
+{
+    keepReportedKeys(group.working, reported);
     group.device = JsonDeepCopy(group.working).toMap();
     group.armed = true;
 }
@@ -415,32 +502,36 @@ void cKMV7_Settings::ProcessTimerExpired()
         armed = false;
         mSaveTimer->start(SaveDelay);
     };
+    // Armed: reported by the device or by a settings file since the last write; only what the
+    // device itself has reported since the connection began may be written to it.
+    auto ready = [this](bool armed, SettingsGroup group) { return armed && isReported(group); };
 
-    if (mLcd.working != mLcd.device && mLcd.armed)
+    if (mLcd.working != mLcd.device && ready(mLcd.armed, DisplayAllGroup))
         startSave(mLcd.armed);
 
-    if (mLimiter.armed && differs(mLimiter.working, mLimiter.device))
+    if (ready(mLimiter.armed, LimiterSettingsGroup) && differs(mLimiter.working, mLimiter.device))
         startSave(mLimiter.armed);
 
-    if (mMicGain.working != mMicGain.device && mMicGain.armed) {
+    if (mMicGain.working != mMicGain.device && ready(mMicGain.armed, MicGainGroup)) {
         mMicGain.device = mMicGain.working;
         mMicGain.armed = false;
         sendConsoleCommand(QString::fromLatin1(MicGainCommand));
     }
 
-    if (mDisplaySettingsArmed
+    if (ready(mDisplaySettingsArmed, DisplaySettingsGroup)
         && (differs(mLeq1.working, mLeq1.device) || differs(mLeq2.working, mLeq2.device)))
         startSave(mDisplaySettingsArmed);
 
-    if (mExternal.armed && differs(mExternal.working, mExternal.device))
+    if (ready(mExternal.armed, ExternalDisplayGroup)
+        && differs(mExternal.working, mExternal.device))
         startSave(mExternal.armed);
-    if (mTimeSlots.armed && differs(mTimeSlots.working, mTimeSlots.device))
+    if (ready(mTimeSlots.armed, TimeSlotsGroup) && differs(mTimeSlots.working, mTimeSlots.device))
         startSave(mTimeSlots.armed);
-    if (mTimeZone.armed && differs(mTimeZone.working, mTimeZone.device))
+    if (ready(mTimeZone.armed, TimeZoneGroup) && differs(mTimeZone.working, mTimeZone.device))
         startSave(mTimeZone.armed);
-    if (mBypass.armed && differs(mBypass.working, mBypass.device))
+    if (ready(mBypass.armed, BypassRowsGroup) && differs(mBypass.working, mBypass.device))
         startSave(mBypass.armed);
-    if (mSystem.armed && differs(mSystem.working, mSystem.device))
+    if (ready(mSystem.armed, SystemDeviceGroup) && differs(mSystem.working, mSystem.device))
         startSave(mSystem.armed);
 }
 
@@ -505,7 +596,9 @@ void cKMV7_Settings::SaveTimerExpired()
 {
     mSaveTimer->stop();
 
-    if (mLcd.working != mLcd.device) {
+    // A group the device has not reported since the connection began is not written along with
+    // the others: what it holds may be what the pages started with, or another unit's.
+    if (mLcd.working != mLcd.device && isReported(DisplayAllGroup)) {
         const QByteArray word = QByteArray("0x")
                 + QByteArray::number(mLcd.working[3], 16).rightJustified(2, '0')
                 + QByteArray::number(mLcd.working[2], 16).rightJustified(2, '0')
@@ -520,7 +613,10 @@ void cKMV7_Settings::SaveTimerExpired()
     // The groups held as JSON: written when their texts differ, and only then taken as the
     // device's new state. A group that went out stays armed: the model knows what the device
     // holds, and a lost or unusable answer must not keep the user's next edits from the device.
-    auto writeMap = [this](Group<QVariantMap> &group, CachedItem item, const QByteArray &prefix) {
+    auto writeMap = [this](Group<QVariantMap> &group, SettingsGroup id, CachedItem item,
+                           const QByteArray &prefix) {
+        if (!isReported(id))
+            return;
         const QByteArray json = JsonEncode(group.working);
         if (json == JsonEncode(group.device))
             return;
@@ -529,7 +625,10 @@ void cKMV7_Settings::SaveTimerExpired()
             group.armed = true;
         }
     };
-    auto writeList = [this](Group<QVariantList> &group, CachedItem item, const QByteArray &prefix) {
+    auto writeList = [this](Group<QVariantList> &group, SettingsGroup id, CachedItem item,
+                            const QByteArray &prefix) {
+        if (!isReported(id))
+            return;
         const QByteArray json = JsonEncode(group.working);
         if (json == JsonEncode(group.device))
             return;
@@ -539,16 +638,17 @@ void cKMV7_Settings::SaveTimerExpired()
         }
     };
 
-    writeMap(mLimiter, CachedLimiterSettings, "limiter=*&settings=");
+    writeMap(mLimiter, LimiterSettingsGroup, CachedLimiterSettings, "limiter=*&settings=");
 
-    if (mMicGain.working != mMicGain.device && mMicGain.armed) {
+    if (mMicGain.working != mMicGain.device && mMicGain.armed && isReported(MicGainGroup)) {
         mMicGain.armed = false;
         sendConsoleCommand(QString::fromLatin1(MicGainCommand));
     }
 
     const QByteArray leq1 = JsonEncode(mLeq1.working);
     const QByteArray leq2 = JsonEncode(mLeq2.working);
-    if (leq1 != JsonEncode(mLeq1.device) || leq2 != JsonEncode(mLeq2.device)) {
+    if (isReported(DisplaySettingsGroup)
+        && (leq1 != JsonEncode(mLeq1.device) || leq2 != JsonEncode(mLeq2.device))) {
         const QByteArray json = (leq1.isEmpty() || leq2.isEmpty())
                 ? QByteArray()
                 : QByteArray("[") + leq1 + ',' + leq2 + ']';
@@ -559,9 +659,9 @@ void cKMV7_Settings::SaveTimerExpired()
         }
     }
 
-    writeMap(mExternal, CachedExternalDisplay, "display=*&external=");
-    writeList(mTimeSlots, CachedTimeSlots, "timeslots=*&slots=");
-    writeMap(mTimeZone, CachedTimeZone, "cfg=*&timezone=");
-    writeList(mBypass, CachedBypassRows, "timeslots=*&_bypass=");
-    writeMap(mSystem, CachedSystemDevice, "system=*&device=");
+    writeMap(mExternal, ExternalDisplayGroup, CachedExternalDisplay, "display=*&external=");
+    writeList(mTimeSlots, TimeSlotsGroup, CachedTimeSlots, "timeslots=*&slots=");
+    writeMap(mTimeZone, TimeZoneGroup, CachedTimeZone, "cfg=*&timezone=");
+    writeList(mBypass, BypassRowsGroup, CachedBypassRows, "timeslots=*&_bypass=");
+    writeMap(mSystem, SystemDeviceGroup, CachedSystemDevice, "system=*&device=");
 }

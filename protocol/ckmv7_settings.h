@@ -43,6 +43,25 @@ public:
         CachedItemCount
     };
 
+    // The settings groups the device is asked for when it is connected, in the order it is asked.
+    // Until the device has reported a group since the connection began, nothing of that group is
+    // written to it: what the pages hold of it may be a placeholder or another unit's.
+    enum SettingsGroup {
+        LimiterSettingsGroup,
+        MicGainGroup,
+        DisplayAllGroup,
+        DisplaySettingsGroup,
+        ExternalDisplayGroup,
+        NetworkGroup,
+        TimeSlotsGroup,
+        BypassRowsGroup,
+        TimeZoneGroup,
+        OwnerGroup,
+        SystemDeviceGroup,
+        SettingsGroupCount
+    };
+    Q_ENUM(SettingsGroup)
+
     // Intervals of the two write-back timers, in milliseconds.
     static constexpr int ProcessInterval = 100;
     static constexpr int SaveDelay = 2000;
@@ -80,8 +99,16 @@ public:
     ~cKMV7_Settings() override;
 
     // Called on a new connection: nothing is written back until the device has reported a group
-    // again.
+    // again, and changes still waiting for the write-back are dropped, as they were made on what
+    // another device (or the same one before) reported.
     void ResetReceivedFlags();
+
+    // Whether the device has reported the group since the last new connection. A settings file
+    // does not count: it is not the device.
+    bool isReported(SettingsGroup group) const;
+    // The group's name, as the log and WriteBackFailed give it (translated in this class's
+    // context).
+    static const char *groupName(SettingsGroup group);
 
     // Runs a pending write-back now instead of 2 s later: when the program ends. True when
     // something was sent.
@@ -130,9 +157,11 @@ signals:
     void EndBlUpdateReply(bool Value);
     void FirmwareUpdateReply(QString msg);
 
-    // A write-back line was not sent (too long for the links, or not encodable); the group stays
-    // different from its device copy.
+    // A write-back line was not sent (too long for the links, not encodable, or the device has not
+    // reported the group); the group stays different from its device copy.
     void WriteBackFailed(QString item, QString reason);
+    // The device has reported the group for the first time since the last new connection.
+    void GroupReported(cKMV7_Settings::SettingsGroup group);
 
     // limiter settings
     void ModeChanged(int index);
@@ -389,8 +418,16 @@ private:
     // logged and no group is touched: for the parsers that keep their group as it is on a bad
     // reply.
     static bool decodeKeepingGroup(const QString &payload, int kind, QVariant &value);
-    // Last step of an accepted reply: device copy := working copy, armed.
-    static void acceptReply(Group<QVariantMap> &group);
+    // Last step of an accepted reply: what the reply did not hold is dropped from the working
+    // copy (a widget's echo of a key the device did not send is no edit of the user's), then
+    // device copy := working copy, armed.
+    static void acceptReply(Group<QVariantMap> &group, const QVariantMap &reported);
+    // Drops from `working` every key that `reported` does not hold, in nested objects too, and in
+    // the objects of a list element by element.
+    static void keepReportedKeys(QVariantMap &working, const QVariantMap &reported);
+    static void keepReportedKeys(QVariantList &working, const QVariantList &reported);
+    // A device reply (not a settings file) of the group has been accepted.
+    void markReported(SettingsGroup group);
 
     // Emits the set command unless the links would refuse it; returns whether it went out.
     // `caller` names the method in the log.
@@ -419,6 +456,7 @@ private:
     QString mCachedItems[CachedItemCount];
     bool mRestoring = false;
     int mEventsDay = 0;
+    std::array<bool, SettingsGroupCount> mReported {};
 
     // ---- limiter and live status ----
     Group<QVariantMap> mLimiter;

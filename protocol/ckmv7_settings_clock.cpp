@@ -92,6 +92,7 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
 {
     if (!decodeOrRestore(mTimeZone, payload, "setTimeZone -> json error"))
         return;
+    const QVariantMap reported = mTimeZone.working;
 
     // The device keeps UTC in "gm_time"; a missing value reads 0 and so sets the clock.
     const qint64 now = computerTime().toSecsSinceEpoch();
@@ -103,7 +104,8 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
     emit UseDstChanged(mTimeZone.working.value(QStringLiteral("use_dst")).toInt() > 0);
     emit TimeZoneChanged(mTimeZone.working.value(QStringLiteral("std_name")).toString());
 
-    acceptReply(mTimeZone);
+    acceptReply(mTimeZone, reported);
+    markReported(TimeZoneGroup);
 }
 
 void cKMV7_Settings::setTimeZone(typeTimeZone value)
@@ -145,6 +147,7 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
     mNetwork = network.working;
     if (!accepted)
         return;
+    const QVariantMap reported = mNetwork;
 
     emit IpChanged(mNetwork.value(QStringLiteral("ip")).toString());
     emit SubnetChanged(mNetwork.value(QStringLiteral("mask")).toString());
@@ -153,8 +156,10 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
     emit DhcpChanged(mNetwork.value(QStringLiteral("dhcp")).toInt() >= 1 ? Qt::Checked
                                                                            : Qt::Unchecked);
 
+    keepReportedKeys(mNetwork, reported);
     mNetworkDevice = JsonDeepCopy(mNetwork).toMap();
     mNetworkModified = false;
+    markReported(NetworkGroup);
 }
 
 void cKMV7_Settings::setNetworkField(const QString &key, const QVariant &value)
@@ -218,6 +223,16 @@ QStringList cKMV7_Settings::invalidNetworkFields() const
 
 void cKMV7_Settings::SendNewUsrSetup()
 {
+    // Without the device's own settings the group would be sent with only the fields the page
+    // changed, or with another unit's.
+    if (!isReported(NetworkGroup)) {
+        qWarning() << "cKMV7_Settings::SendNewUsrSetup -> the device has not reported its network "
+                      "settings since it was connected; not sent";
+        emit WriteBackFailed(QString::fromLatin1(groupName(NetworkGroup)),
+                             tr("The device has not reported these settings since it was "
+                                "connected."));
+        return;
+    }
     // The device reboots into whatever it is sent: a bad address would cut it off the network.
     const QStringList invalid = invalidNetworkFields();
     if (!invalid.isEmpty()) {
@@ -251,6 +266,7 @@ void cKMV7_Settings::UpdateSystem(QString payload)
 {
     if (!decodeOrRestore(mSystem, payload, "UpdateSystem -> json error"))
         return;
+    const QVariantMap reported = mSystem.working;
 
     emit SetSerialNumberChanged(mSystem.working.value(QStringLiteral("serial_number")).toString());
     emit SetMicSerialNumberChanged(
@@ -258,7 +274,8 @@ void cKMV7_Settings::UpdateSystem(QString payload)
     emit SetFactoryCalibrationChanged(
             mSystem.working.value(QStringLiteral("factory_calibration")).toString());
 
-    acceptReply(mSystem);
+    acceptReply(mSystem, reported);
+    markReported(SystemDeviceGroup);
 }
 
 void cKMV7_Settings::UpdateAdminOwner(QString payload)
@@ -289,4 +306,5 @@ void cKMV7_Settings::UpdateAdminOwner(QString payload)
     emit OwnerPhoneChanged(fields.at(8));
     emit OwnerWebsiteChanged(fields.at(9));
     emit OwnerEmailChanged(fields.at(10));
+    markReported(OwnerGroup);
 }

@@ -160,6 +160,7 @@ void cKMV7_Settings::UpdateDisplayAll(QString payload)
     }
     mLcd.device = mLcd.working;
     mLcd.armed = true;
+    markReported(DisplayAllGroup);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,6 +223,8 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
         mLeq1.working = JsonDeepCopy(objects.at(0)).toMap();
     if (objects.size() > 1)
         mLeq2.working = JsonDeepCopy(objects.at(1)).toMap();
+    const QVariantMap reportedLeq1 = mLeq1.working;
+    const QVariantMap reportedLeq2 = mLeq2.working;
 
     using LeqSignal = void (cKMV7_Settings::*)(int);
     auto emitLeq = [this](const QVariantMap &leq, LeqSignal max, LeqSignal filter, LeqSignal unit,
@@ -236,9 +239,12 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
     emitLeq(mLeq2.working, &cKMV7_Settings::Leq2MaxLevelChanged, &cKMV7_Settings::Leq2FilterChanged,
             &cKMV7_Settings::Leq2TimeUnitChanged, &cKMV7_Settings::Leq2TimeSpanChanged);
 
+    keepReportedKeys(mLeq1.working, reportedLeq1);
+    keepReportedKeys(mLeq2.working, reportedLeq2);
     mLeq1.device = JsonDeepCopy(mLeq1.working).toMap();
     mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
     mDisplaySettingsArmed = true;
+    markReported(DisplaySettingsGroup);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,10 +279,12 @@ void cKMV7_Settings::UpdateDisplayExternal(QString payload)
 {
     if (!decodeOrRestore(mExternal, payload, "UpdateDisplayExternal -> json error"))
         return;
+    const QVariantMap reported = mExternal.working;
     emit TypeChanged(externalIndex(mExternal.working, TypeKey));
     emit LargeChanged(externalIndex(mExternal.working, LargeKey));
     emit BarChanged(externalIndex(mExternal.working, BarKey));
     emit LeftChanged(externalIndex(mExternal.working, LeftKey));
     emit RightChanged(externalIndex(mExternal.working, RightKey));
-    acceptReply(mExternal);
+    acceptReply(mExternal, reported);
+    markReported(ExternalDisplayGroup);
 }

@@ -175,6 +175,7 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
 {
     if (!decodeOrRestore(mLimiter, payload, "UpdateLimiterSettings -> json error"))
         return;
+    const QVariantMap reported = mLimiter.working;
 
     // Read without inserting: keys the device did not send are not sent back to it.
     const QVariantMap &limiter = mLimiter.working;
@@ -240,7 +241,8 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
     emit SanctionExpiryEnabledChanged(top("expiry_enable") > 0);
     emit SanctionExpiryChanged(QDate(expiry / 10000, (expiry / 100) % 100, expiry % 100));
 
-    acceptReply(mLimiter);
+    acceptReply(mLimiter, reported);
+    markReported(LimiterSettingsGroup);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,6 +271,7 @@ void cKMV7_Settings::UpdateLimiterMicGain(QString payload)
     mMicGain.working = 0;
     mMicGain.armed = true;
     emit MicGainChanged(0);
+    markReported(MicGainGroup);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,7 +298,8 @@ void cKMV7_Settings::UpdateLimiterCpu(QString payload)
         return;
     emit FirmwareChanged(mCpu.working.value(QStringLiteral("firm")).toString());
     emit SerialNumberChanged(mCpu.working.value(QStringLiteral("ser")).toString());
-    acceptReply(mCpu);
+    const QVariantMap reported = mCpu.working;
+    acceptReply(mCpu, reported);
 }
 
 void cKMV7_Settings::UpdateDisplayLedMask(QString payload)

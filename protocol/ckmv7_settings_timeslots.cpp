@@ -133,6 +133,7 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
     emitTimeSlotTable();
     mTimeSlots.device = mTimeSlots.working;
     mTimeSlots.armed = true;
+    markReported(TimeSlotsGroup);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,8 +163,10 @@ void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
         emit TimeBypassDateStart(row.value(QStringLiteral("sd")).toInt(), i);
         emit TimeBypassDateEnd(row.value(QStringLiteral("ed")).toInt(), i);
     }
+    keepReportedKeys(mBypass.working, rows);
     mBypass.device = mBypass.working;
     mBypass.armed = true;
+    markReported(BypassRowsGroup);
     emit TimeBypassRowCount(rows.size());
 }
 

@@ -200,9 +200,11 @@ void tst_ClockGroups::timeZoneReplySignals()
          R"(cfg=*&timezone={"gm_time":0,"has_dst":1,"use_dst":0,)"
          R"("std_name":"W. Europe Standard Time"})");
 
-    // The clock command goes out before the group's signals.
+    // The clock command goes out before the group's signals; that the device has reported the
+    // group comes last.
     QCOMPARE(recorder.names(),
-             (QStringList { "TransmitMsg", "HasDstChanged", "UseDstChanged", "TimeZoneChanged" }));
+             (QStringList { "TransmitMsg", "HasDstChanged", "UseDstChanged", "TimeZoneChanged",
+                            "GroupReported" }));
     QCOMPARE(hasDst.at(0).at(0).toBool(), true);
     QCOMPARE(useDst.at(0).at(0).toBool(), false);
     QCOMPARE(zone.at(0).at(0).toString(), QStringLiteral("W. Europe Standard Time"));
@@ -359,7 +361,7 @@ void tst_ClockGroups::networkReply()
 
     QCOMPARE(recorder.names(),
              (QStringList { "IpChanged", "SubnetChanged", "GatewayChanged", "MacAddressChanged",
-                            "DhcpChanged" }));
+                            "DhcpChanged", "GroupReported" }));
     QCOMPARE(ip.at(0).at(0).toString(), QStringLiteral("10.0.0.7"));
     QCOMPARE(mask.at(0).at(0).toString(), QStringLiteral("255.0.0.0"));
     QCOMPARE(gateway.at(0).at(0).toString(), QStringLiteral("10.0.0.1"));
@@ -592,7 +594,7 @@ void tst_ClockGroups::systemReplyAndWriteBack()
 
     QCOMPARE(recorder.names(),
              (QStringList { "SetSerialNumberChanged", "SetMicSerialNumberChanged",
-                            "SetFactoryCalibrationChanged" }));
+                            "SetFactoryCalibrationChanged", "GroupReported" }));
     QCOMPARE(serial.at(0).at(0).toString(), QStringLiteral("K7-0042"));
     QCOMPARE(micSerial.at(0).at(0).toString(), QStringLiteral("12345"));
     QCOMPARE(calibration.at(0).at(0).toString(), QString());
@@ -659,7 +661,7 @@ void tst_ClockGroups::ownerList()
              (QStringList { "OwnerCompanyChanged", "OwnerLocationChanged", "OwnerContactChanged",
                             "OwnerTitleChanged", "OwnerStreetChanged", "OwnerZipCodeChanged",
                             "OwnerCityChanged", "OwnerCountryChanged", "OwnerPhoneChanged",
-                            "OwnerWebsiteChanged", "OwnerEmailChanged" }));
+                            "OwnerWebsiteChanged", "OwnerEmailChanged", "GroupReported" }));
     QCOMPARE(received, fields);
 }
 

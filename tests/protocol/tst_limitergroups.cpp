@@ -124,7 +124,8 @@ void tst_LimiterGroups::limiterReplyEmitsInOrder()
                            "MaxReductionChanged", "MicCorrectionChanged", "MicSensitivityChanged",
                            "SanctionEnabledChanged", "TimeUntilSanctionChanged",
                            "SanctionTimeChanged", "SanctionTamperEnabledChanged",
-                           "SanctionExpiryEnabledChanged", "SanctionExpiryChanged"}));
+                           "SanctionExpiryEnabledChanged", "SanctionExpiryChanged",
+                           "GroupReported"}));
     QVERIFY(model.mMaximumLevelAenabled);
     QVERIFY(!model.mMaximumLevelCenabled);
     // Accepted: the copies are equal and nothing is written.

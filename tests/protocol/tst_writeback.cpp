@@ -74,8 +74,10 @@ private slots:
     void displayAllWordByteOrder();
     void leq2EditSendsBothObjects();
     void everyGroupIsWrittenInItsPlace();
-    void disarmedGroupRidesAlongWithAnother();
+    void unreportedGroupIsNeverWritten();
     void resetDisarmsEveryGroup();
+    void resetDropsChangesNotYetWritten();
+    void echoOfAKeyNotReportedIsNotWritten();
     void writtenGroupStaysArmed_data();
     void writtenGroupStaysArmed();
     void replayedSettingsFileSendsNothing();
@@ -249,15 +251,19 @@ void tst_WriteBack::everyGroupIsWrittenInItsPlace()
                            "cfg=*&timezone", "timeslots=*&_bypass", "system=*&device"}));
 }
 
-// A group the device has not reported since the connection starts no write, but goes out with
-// one that does.
-void tst_WriteBack::disarmedGroupRidesAlongWithAnother()
+// A group the device has not reported since the connection starts no write, and does not go out
+// with one that does: what it holds is what the pages started with, or another unit's. A settings
+// file is not the device: its line does not make the group reported.
+void tst_WriteBack::unreportedGroupIsNeverWritten()
 {
     cKMV7_Settings model;
     feed(model, ExternalReply);
+    call(model, "ProcessRestoredMsg", Q_ARG(QString, LimiterReply));
+    QVERIFY(!model.isReported(cKMV7_Settings::LimiterSettingsGroup));
+    QVERIFY(model.isReported(cKMV7_Settings::ExternalDisplayGroup));
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
 
-    call(model, "setMode", Q_ARG(int, 1)); // limiter settings never reported
+    call(model, "setMode", Q_ARG(int, 1));
     call(model, "ProcessTimerExpired");
     QVERIFY(!saveTimer(model)->isActive());
 
@@ -268,9 +274,17 @@ void tst_WriteBack::disarmedGroupRidesAlongWithAnother()
     QVERIFY(!saveTimer(model)->isActive());
 
     QCOMPARE(sent(transmit),
-             (QStringList {R"(limiter=*&settings={"mode":1})",
-                           R"j(display=*&external={"bar":"Reduction","large":"dB(A)",)j"
+             (QStringList {R"j(display=*&external={"bar":"Reduction","large":"dB(A)",)j"
                            R"("small_left":"Leq1","small_right":"Leq2","type":"KMV-R20"})"}));
+
+    // The network settings go out only on demand, and not before the device has reported them.
+    QSignalSpy failed(&model, &cKMV7_Settings::WriteBackFailed);
+    model.setPromptHook([](const PromptRequest &) { return true; });
+    call(model, "setIpAddress", Q_ARG(QString, "10.0.0.8"));
+    call(model, "SendNewUsrSetup");
+    QCOMPARE(transmit.size(), 1);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("network"));
 }
 
 void tst_WriteBack::resetDisarmsEveryGroup()
@@ -303,6 +317,65 @@ void tst_WriteBack::resetDisarmsEveryGroup()
     call(model, "setType", Q_ARG(int, 3));
     call(model, "ProcessTimerExpired");
     QVERIFY(saveTimer(model)->isActive());
+}
+
+// A change that waits for the write-back when a new connection begins was made on what the device
+// before reported: it is dropped, and the next device's report is what the group holds.
+void tst_WriteBack::resetDropsChangesNotYetWritten()
+{
+    cKMV7_Settings model;
+    feed(model, LimiterReply);
+    feed(model, timeSlotsReply());
+    QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
+    call(model, "setTimeSlotCopy", Q_ARG(int, 2), Q_ARG(int, 3));
+    call(model, "ProcessTimerExpired");
+    QVERIFY(saveTimer(model)->isActive());
+
+    model.ResetReceivedFlags();
+    QVERIFY(!saveTimer(model)->isActive());
+    QVERIFY(!model.isReported(cKMV7_Settings::TimeSlotsGroup));
+    // The new device reports its limiter settings before its table: the table waits unwritten.
+    feed(model, LimiterReply);
+    call(model, "setMaxReduction", Q_ARG(int, 9));
+    checkAndWrite(model);
+    QCOMPARE(transmit.size(), 1);
+    QVERIFY(sent(transmit).first().startsWith("limiter=*&settings="));
+    feed(model, timeSlotsReply());
+    checkAndWrite(model);
+    QCOMPARE(transmit.size(), 1);
+    QCOMPARE(model.timeSlots().at(49 - 7 + 3).toInt(), -1);
+}
+
+// A widget shown a key the device did not send answers with its own value; that is no edit of
+// the user's and is not written on the device's behalf, in a nested object as at the top.
+void tst_WriteBack::echoOfAKeyNotReportedIsNotWritten()
+{
+    cKMV7_Settings model;
+    // What the maximum-level check boxes and the Leq unit selector do when they are set.
+    connect(&model, &cKMV7_Settings::MaximumLevelAenabledChanged, &model, [&model](bool on) {
+        call(model, "setMaximumLevelAenabled", Q_ARG(int, on ? Qt::Checked : Qt::Unchecked));
+    });
+    connect(&model, &cKMV7_Settings::MaximumLevelCenabledChanged, &model, [&model](bool on) {
+        call(model, "setMaximumLevelCenabled", Q_ARG(int, on ? Qt::Checked : Qt::Unchecked));
+    });
+    connect(&model, &cKMV7_Settings::Leq1TimeUnitChanged, &model,
+            [&model](int index) { call(model, "setLeq1TimeUnit", Q_ARG(int, index)); });
+    QString limiter = LimiterReply;
+    limiter.replace(R"("allowed_levels":{"a":90,"a_enabled":1,"c":100,"c_enabled":0},)", "");
+    feed(model, limiter);
+    feed(model,
+         R"(display=*&settings=[{"max":90,"filter":"a","timespan":15},)"
+         R"({"max":95,"filter":"c","timeunit":"s","timespan":60}])");
+    feed(model, R"(limiter=*&settings={"mode":0,"allowed_levels":{"a":90,"c":100}})");
+    QCOMPARE(writeBack(model), QStringList());
+
+    call(model, "setMaxReduction", Q_ARG(int, 9));
+    call(model, "setLeq1MaxLevel", Q_ARG(int, 80));
+    QCOMPARE(writeBack(model),
+             (QStringList {R"(limiter=*&settings={"allowed_levels":{"a":90,"c":100},)"
+                           R"("max_reduction":9,"mode":0})",
+                           R"(display=*&settings=[{"filter":"a","max":80,"timespan":15},)"
+                           R"({"filter":"c","max":95,"timespan":60,"timeunit":"s"}])"}));
 }
 
 void tst_WriteBack::writtenGroupStaysArmed_data()
