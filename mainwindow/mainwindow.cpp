@@ -103,6 +103,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     mDeviceSettings = new cKMV7_Settings;
     mDeviceSettings->setPromptHook(mSetup.prompts.message);
     connectSettingsModel();
+    connect(mDeviceSettings, &cKMV7_Settings::GroupReported, this,
+            [this](cKMV7_Settings::SettingsGroup group) { groupReported(group); });
 
     mTcpClient = new cTcpClient;
     mUdpBroadcast = new UdpBroadcast;

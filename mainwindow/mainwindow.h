@@ -192,6 +192,15 @@ private:
     static int activeLink(EConnectionStates state);
     void setConnectionLabel(const QString &link, const QString &mode);
     void sendReadOut();
+    // The read-out's items that the device has not reported yet are asked again, once the link
+    // has sent and awaited everything before; after the last try their pages are disabled and the
+    // user is told.
+    void checkReadOut();
+    bool activeLinkBusy() const;
+    // A settings group (cKMV7_Settings::SettingsGroup) has been reported by the device.
+    void groupReported(int group);
+    // Disables the controls of the groups the read-out could not read.
+    void disableUnreadGroups();
     void openSystemPage();
     // Lets the links send what is queued, for at most CloseFlushLimitMs.
     void flushBeforeClosing();
@@ -234,6 +243,11 @@ private:
     // its firmware (or nothing is connected). Unanswered, "ver" is asked again every few ticks.
     int mModeQuestionTicks = -1;
     static constexpr int ModeQuestionRepeatTicks = 3;
+    // How often the read-out has asked for the groups not yet reported; 0 while none runs.
+    int mReadOutAttempts = 0;
+    static constexpr int ReadOutAttempts = 4;
+    // The groups the last read-out could not read, one bit per cKMV7_Settings::SettingsGroup.
+    unsigned mUnreadGroups = 0;
     bool mWiringFailed = false;
     bool mClosing = false;
 

@@ -10,22 +10,43 @@
 #include "udpbroadcast.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 // Every settings group, asked for one after another when the application firmware reports.
 // The limiter settings are asked for twice; the last line has no line feed.
-const char *const ReadOutLines[] = {
-        "limiter=*&settings=?\n", "limiter=*&micgain=?\n",  "limiter=*&settings=?\n",
-        "display=*&all=?\n",      "display=*&settings=?\n", "display=*&external=?\n",
-        "usr=*&setup=?\n",        "timeslots=*&slots=?\n",  "timeslots=*&_bypass=?\n",
-        "cfg=*&timezone=?\n",     "admin=*&owner=?\n",      "system=*&device=?",
+const struct
+{
+    const char *line;
+    cKMV7_Settings::SettingsGroup group;
+} ReadOutLines[] = {
+        {"limiter=*&settings=?\n", cKMV7_Settings::LimiterSettingsGroup},
+        {"limiter=*&micgain=?\n", cKMV7_Settings::MicGainGroup},
+        {"limiter=*&settings=?\n", cKMV7_Settings::LimiterSettingsGroup},
+        {"display=*&all=?\n", cKMV7_Settings::DisplayAllGroup},
+        {"display=*&settings=?\n", cKMV7_Settings::DisplaySettingsGroup},
+        {"display=*&external=?\n", cKMV7_Settings::ExternalDisplayGroup},
+        {"usr=*&setup=?\n", cKMV7_Settings::NetworkGroup},
+        {"timeslots=*&slots=?\n", cKMV7_Settings::TimeSlotsGroup},
+        {"timeslots=*&_bypass=?\n", cKMV7_Settings::BypassRowsGroup},
+        {"cfg=*&timezone=?\n", cKMV7_Settings::TimeZoneGroup},
+        {"admin=*&owner=?\n", cKMV7_Settings::OwnerGroup},
+        {"system=*&device=?", cKMV7_Settings::SystemDeviceGroup},
 };
+
+constexpr unsigned groupBit(int group)
+{
+    return 1u << group;
+}
 
 const char *trueFalse(bool value)
 {
@@ -108,12 +129,16 @@ void MainWindow::ConnectionChange()
         // the model holds belongs to a device that may not be this one.
         mAnnouncedLink = activeLink(mConnectionState);
         mDeviceSettings->ResetReceivedFlags();
+        mReadOutAttempts = 0;
+        mUnreadGroups = 0;
         qDebug().noquote() << "MainWindow::ConnectionChange() -> send \"ver\"";
         mModeQuestionTicks = 0;
         emit TransmitMsg(QStringLiteral("ver\n"));
     }
     if (!linkUp) {
         mModeQuestionTicks = -1;
+        mReadOutAttempts = 0;
+        mUnreadGroups = 0;
         mUdpBroadcast->move(geometry().center() - mUdpBroadcast->rect().center());
         mConnectionState = StateDisconnected;
         mAnnouncedLink = 0;
@@ -183,6 +208,8 @@ void MainWindow::setControlsState(EConnectionStates State)
         ui->lcdTimeLeq1->display(0);
         ui->lcdTimeLeq2->display(0);
     }
+    if (applicationIdle)
+        disableUnreadGroups();
 
     if (disconnected) {
         ui->labelConnectText->setText(QStringLiteral("KMV-7 ") + tr("disconnected"));
@@ -192,8 +219,137 @@ void MainWindow::setControlsState(EConnectionStates State)
 
 void MainWindow::sendReadOut()
 {
-    for (const char *line : ReadOutLines)
-        emit TransmitMsg(QString::fromLatin1(line));
+    mReadOutAttempts = 1;
+    mUnreadGroups = 0;
+    for (const auto &item : ReadOutLines)
+        emit TransmitMsg(QString::fromLatin1(item.line));
+}
+
+bool MainWindow::activeLinkBusy() const
+{
+    switch (activeLink(mConnectionState)) {
+    case 1:
+        return mUsbApplication->transmitPending();
+    case 3:
+        return mTcpClient->transmitPending();
+    default:
+        return true;
+    }
+}
+
+void MainWindow::checkReadOut()
+{
+    // Until the link has sent everything queued and had its answer or given up waiting, a group
+    // may still be on its way.
+    if (activeLinkBusy())
+        return;
+    unsigned missing = 0;
+    QStringList names;
+    for (int group = 0; group < cKMV7_Settings::SettingsGroupCount; ++group) {
+        if (!mDeviceSettings->isReported(cKMV7_Settings::SettingsGroup(group))) {
+            missing |= groupBit(group);
+            names << QLatin1String(cKMV7_Settings::groupName(cKMV7_Settings::SettingsGroup(group)));
+        }
+    }
+    if (missing == 0) {
+        mReadOutAttempts = 0;
+        return;
+    }
+
+    if (mReadOutAttempts < ReadOutAttempts) {
+        ++mReadOutAttempts;
+        qDebug().noquote() << QStringLiteral("MainWindow::checkReadOut -> not read yet: %1; asked "
+                                             "again (%2 of %3)")
+                                      .arg(names.join(QStringLiteral(", ")))
+                                      .arg(mReadOutAttempts)
+                                      .arg(ReadOutAttempts);
+        unsigned asked = 0;
+        for (const auto &item : ReadOutLines) {
+            if ((missing & groupBit(item.group)) && !(asked & groupBit(item.group))) {
+                asked |= groupBit(item.group);
+                emit TransmitMsg(QString::fromLatin1(item.line));
+            }
+        }
+        return;
+    }
+
+    // Given up: the state is settled before the notice, whose box runs the event loop.
+    mReadOutAttempts = 0;
+    mUnreadGroups = missing;
+    qWarning().noquote() << QStringLiteral("MainWindow::checkReadOut -> the device did not report "
+                                           "%1 after %2 tries; their controls are disabled")
+                                    .arg(names.join(QStringLiteral(", ")))
+                                    .arg(ReadOutAttempts);
+    setControlsState(mConnectionState);
+
+    // The pages by the names their menu buttons show.
+    const std::pair<unsigned, const QAbstractButton *> pages[] = {
+            {groupBit(cKMV7_Settings::LimiterSettingsGroup)
+                     | groupBit(cKMV7_Settings::MicGainGroup),
+             ui->radioButtonLimiter},
+            {groupBit(cKMV7_Settings::TimeSlotsGroup) | groupBit(cKMV7_Settings::TimeZoneGroup),
+             ui->radioButtonTimeSlots},
+            {groupBit(cKMV7_Settings::BypassRowsGroup), ui->radioButtonBypass},
+            {groupBit(cKMV7_Settings::DisplayAllGroup)
+                     | groupBit(cKMV7_Settings::DisplaySettingsGroup)
+                     | groupBit(cKMV7_Settings::ExternalDisplayGroup),
+             ui->radioButtonDisplay},
+            {groupBit(cKMV7_Settings::OwnerGroup), ui->radioButtonOwner},
+            {groupBit(cKMV7_Settings::NetworkGroup), ui->radioButtonSystem},
+            {groupBit(cKMV7_Settings::SystemDeviceGroup), ui->radioButtonService},
+    };
+    QStringList pageNames;
+    for (const auto &page : pages) {
+        if (missing & page.first)
+            pageNames << page.second->text();
+    }
+    PromptRequest notice;
+    notice.kind = PromptRequest::Warning;
+    notice.title = tr("Settings not read");
+    notice.text = tr("The KMV-7 did not report the settings of these pages: %1.")
+                          .arg(pageNames.join(QStringLiteral(", ")));
+    notice.informativeText = tr("Their controls stay disabled, and their changes cannot be sent "
+                                "to the device until it has reported them. Connect the device "
+                                "again to read them.");
+    if (mSetup.prompts.message)
+        mSetup.prompts.message(notice);
+}
+
+void MainWindow::groupReported(int group)
+{
+    if (!(mUnreadGroups & groupBit(group)))
+        return;
+    mUnreadGroups &= ~groupBit(group);
+    setControlsState(mConnectionState);
+}
+
+void MainWindow::disableUnreadGroups()
+{
+    using Group = cKMV7_Settings::SettingsGroup;
+    const std::pair<Group, std::initializer_list<QWidget *>> controls[] = {
+            {cKMV7_Settings::LimiterSettingsGroup,
+             {ui->groupBoxLimiterMode, ui->groupBoxLimiterSettings, ui->groupBoxSanctionSettings,
+              ui->groupBoxMicrophoneSettings, ui->groupBoxMicSensitivity}},
+            {cKMV7_Settings::MicGainGroup,
+             {ui->groupBoxMicrophoneSettings, ui->groupBoxMicSensitivity}},
+            {cKMV7_Settings::DisplayAllGroup, {ui->groupBoxDisplayView}},
+            {cKMV7_Settings::DisplaySettingsGroup, {ui->groupBoxLeqValue1, ui->groupBoxLeqValue2}},
+            {cKMV7_Settings::ExternalDisplayGroup, {ui->groupBoxExternalDisplay}},
+            {cKMV7_Settings::NetworkGroup, {ui->groupBoxNetwork}},
+            {cKMV7_Settings::TimeSlotsGroup, {ui->groupBoxTimeSlots}},
+            {cKMV7_Settings::BypassRowsGroup, {ui->groupBoxBypass}},
+            // The clock's own button sets the clock, not the time zone.
+            {cKMV7_Settings::TimeZoneGroup, {ui->comboBoxTimezone, ui->checkBoxDst}},
+            {cKMV7_Settings::OwnerGroup, {ui->groupBoxOwner}},
+            {cKMV7_Settings::SystemDeviceGroup,
+             {ui->groupBoxSerialNumber, ui->groupBoxMicSerialNumber}},
+    };
+    for (const auto &group : controls) {
+        if (mUnreadGroups & groupBit(group.first)) {
+            for (QWidget *widget : group.second)
+                widget->setDisabled(true);
+        }
+    }
 }
 
 void MainWindow::openSystemPage()
@@ -262,6 +418,8 @@ void MainWindow::TimerTimeOut()
         qDebug().noquote() << "MainWindow::TimerTimeOut -> no answer to \"ver\", asked again";
         emit TransmitMsg(QStringLiteral("ver\n"));
     }
+    if (mReadOutAttempts > 0)
+        checkReadOut();
     if (mUsbApplication->connected() || mTcpClient->connected())
         emit TransmitMsg(QString::fromLatin1(DeviceProtocol::PollLine));
 }

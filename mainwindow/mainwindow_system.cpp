@@ -56,6 +56,16 @@ void MainWindow::on_pushButtonUpdateOwner_clicked()
 {
     if (mConnectionState != StateUsbApplication && mConnectionState != StateTcpApplication)
         return;
+    // The fields would replace owner information that the device has not shown the user yet.
+    if (!mDeviceSettings->isReported(cKMV7_Settings::OwnerGroup)) {
+        qWarning() << "MainWindow::on_pushButtonUpdateOwner_clicked -> the device has not "
+                      "reported its owner information since it was connected; not sent";
+        showWarning(tr("Owner information not sent"),
+                    tr("The KMV-7 has not reported its owner information since it was connected."),
+                    tr("Connect the device again, and press Update once the page shows its "
+                       "information."));
+        return;
+    }
     QStringList fields;
     for (const QLineEdit *field : ownerFields(*ui))
         fields << field->text();

@@ -1,14 +1,13 @@
 // The device's answer to a written edit goes wrong: none at all, lost, malformed JSON, JSON of the
 // wrong kind, or later than the write-back delay. Each case ends with both of the user's edits on
 // the device, the pages showing what it holds, and nothing else written. And a device that does
-// not answer which firmware runs is asked again until it does.
+// not answer which firmware runs is asked again until it does, as is one whose settings cannot be
+// read at the read-out.
 #include "pageactions.h"
 #include "pagestate.h"
 #include "sessionchecks.h"
 #include "windowfixture.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QtTest>
 
 using namespace SessionChecks;
@@ -148,19 +147,46 @@ private slots:
         QCOMPARE(fixture.prompts.size(), 0);
     }
 
-    // The limiter settings cannot be read during the read-out, the rest can. The other pages show
-    // the device and nothing is written. What the limiter page then offers is a known fault: it
-    // shows values the device does not hold, and the user's edit there is dropped without a word
-    // (the group is never armed) until the next connection.
+    void unreadableGroupAtReadOut_data()
+    {
+        QTest::addColumn<bool>("readableLater");
+        QTest::newRow("readable on a later try") << true;
+        QTest::newRow("never readable") << false;
+    }
+
+    // The device's answers to the limiter settings at the read-out cannot be decoded. The window
+    // asks again: once an answer can be read, the page shows the device and its edits are
+    // written; while none can, the user is told after a few tries which page could not be read,
+    // and its controls stay disabled and write nothing. The other pages show the device.
     void unreadableGroupAtReadOut()
     {
+        QFETCH(bool, readableLater);
+
         WindowFixture fixture;
         QVERIFY(PageState::apply(fixture.device));
         fixture.device.setReplyValueOverride(LimiterItem, QStringLiteral(R"({"mode":)"));
         QVERIFY(connectOver(fixture, Tcp));
-        fixture.device.clearReplyValueOverrides();
-        QVERIFY(pollShown(fixture));
 
+        if (readableLater) {
+            fixture.device.clearReplyValueOverrides();
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    PageActions::shown(fixture.widget<QWidget>("spinBoxLimiterMaxA")),
+                    mReference.value("spinBoxLimiterMaxA"), 10000);
+            QVERIFY(pollShown(fixture));
+            VERIFY_SAME(mReference, pagesShown(fixture.window()));
+            QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxA"),
+                                               "101"));
+            QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "allowed_levels/a"),
+                                      QStringLiteral("101"), 10000);
+            QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList {LimiterItem});
+            QCOMPARE(fixture.prompts.size(), 0);
+            return;
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
+        QVERIFY2(fixture.prompts.first().text.contains("Limiter"),
+                 qPrintable(fixture.prompts.first().text));
+        QVERIFY(pollShown(fixture));
         QWidget *limiterPage = fixture.widget<QWidget>("spinBoxLimiterMaxA");
         while (limiterPage && limiterPage->parentWidget()->objectName() != "stackedWidgetControls")
             limiterPage = limiterPage->parentWidget();
@@ -172,18 +198,17 @@ private slots:
             found.remove(name);
         }
         VERIFY_SAME(expected, found);
+        for (const char *group : {"groupBoxLimiterMode", "groupBoxLimiterSettings",
+                                  "groupBoxSanctionSettings", "groupBoxMicrophoneSettings"})
+            QVERIFY2(!PageActions::ownEnabled(fixture.widget<QWidget>(group)), group);
+        QVERIFY(!fixture.widget<QWidget>("spinBoxLimiterMaxA")->isEnabled());
 
-        // The page shows no mode and no limit of the device's; the user sets them.
-        PageActions::choose(fixture.widget<QComboBox>("comboBoxLimiterMode"), 1);
-        PageActions::press(fixture.widget<QAbstractButton>("checkBoxLimiterMaxA"));
-        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxA"), "101"));
-        QEXPECT_FAIL("", "an unreadable group's page neither shows the device nor sends edits",
-                     Continue);
-        QTRY_VERIFY_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "allowed_levels/a") == "101"
-                                         || !fixture.prompts.isEmpty(),
-                                 5000);
+        // The device is asked no more, and nothing of the page is written.
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(fixture.deviceMessages().count("limiter=*&settings=?"), 5);
         QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());
         QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+        QCOMPARE(fixture.prompts.size(), 1);
     }
 };
 

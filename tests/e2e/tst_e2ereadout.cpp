@@ -1,0 +1,240 @@
+// What the device did not report is never written to it: a group whose every answer at the
+// read-out is lost or unreadable, a key missing from an answer, and the edits still waiting for
+// the write-back when another device, or the same one over another link, comes up. A read-out
+// answer that is lost once is asked for again; one that never comes is told to the user, and its
+// page is disabled.
+#include "hidapidouble.h"
+#include "pageactions.h"
+#include "pagestate.h"
+#include "sessionchecks.h"
+#include "windowfixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace SessionChecks;
+
+namespace {
+
+constexpr const char *TimeSlotsItem = "timeslots=*&slots";
+
+// The settings writes among the messages `device` received over `channel`.
+QMetaObject::Connection recordWrites(cSimDevice &device, cSimDevice::Channel channel,
+                                     QStringList &writes)
+{
+    return QObject::connect(&device, &cSimDevice::messageReceived, &device,
+                            [channel, &writes](cSimDevice::Channel from, const QString &message) {
+                                if (from == channel && !settingsWrites({message}).isEmpty())
+                                    writes << message;
+                            });
+}
+
+// Waits until `device` has answered `count` more polls over `channel`: by then a write-back of
+// anything edited before has long gone out.
+bool pollsAnswered(cSimDevice &device, cSimDevice::Channel channel, int count)
+{
+    int polls = 0;
+    const QMetaObject::Connection counter = QObject::connect(
+            &device, &cSimDevice::lineSent, &device,
+            [channel, &polls](cSimDevice::Channel to, const QString &line) {
+                if (to == channel && line.startsWith(QLatin1String("limiter=*&status=")))
+                    ++polls;
+            });
+    const bool answered = WindowFixture::waitFor([&] { return polls >= count; }, 20000);
+    QObject::disconnect(counter);
+    return answered;
+}
+
+} // namespace
+
+class tst_E2eReadOut : public QObject
+{
+    Q_OBJECT
+
+private:
+    QMap<QString, QString> mReference;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        mReference = referencePages();
+        QVERIFY(!mReference.isEmpty());
+    }
+
+    void groupNeverReported_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("groups"); // the controls that cannot be used
+
+        QTest::newRow("display settings")
+                << "display=*&settings" << QStringList {"groupBoxLeqValue1", "groupBoxLeqValue2"};
+        QTest::newRow("external display")
+                << "display=*&external" << QStringList {"groupBoxExternalDisplay"};
+    }
+
+    // Every answer of the device to one group's question is unreadable: the window asks a few
+    // times, then tells the user which page it could not read and disables its controls; an edit
+    // of another page writes that page's group alone, not what the unread page started with.
+    void groupNeverReported()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, groups);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        const QString held = fixture.device.storedValue(item);
+        fixture.device.setReplyValueOverride(item, QStringLiteral("[{"));
+        QVERIFY(connectOver(fixture, Tcp));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
+        QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
+        QVERIFY2(fixture.prompts.first().text.contains("Display"),
+                 qPrintable(fixture.prompts.first().text));
+        QCOMPARE(fixture.deviceMessages().count(item + "=?"), 4);
+        for (const QString &name : groups)
+            QVERIFY2(!PageActions::ownEnabled(fixture.widget<QWidget>(name.toLatin1())),
+                     qPrintable(name));
+        QVERIFY(PageActions::ownEnabled(fixture.widget<QWidget>("groupBoxLimiterSettings")));
+
+        const int start = fixture.deviceMessages().size();
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
+                                           "17"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "max_reduction"),
+                                  QStringLiteral("17"), 10000);
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(settingsWrites(commandsSince(fixture, start)), QStringList {LimiterItem});
+        QCOMPARE(fixture.device.storedValue(item), held);
+        QCOMPARE(fixture.prompts.size(), 1);
+    }
+
+    // The owner information has not been read when the user presses its Update button: the
+    // fields would replace what the device holds without the user having seen it. Nothing is
+    // sent, and the user is told.
+    void ownerNotReadIsNotSent()
+    {
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        const QString held = fixture.device.storedValue("admin=*&owner");
+        fixture.device.setReplyValueOverride("admin=*&owner", QStringLiteral("[a,b]"));
+        QVERIFY(connectOver(fixture, Tcp));
+        QVERIFY(QMetaObject::invokeMethod(&fixture.window(), "on_pushButtonUpdateOwner_clicked"));
+        QCOMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(fixture.prompts.first().title, QStringLiteral("Owner information not sent"));
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(fixture.deviceMessages().filter("admin=*&owner=[").size(), 0);
+        QCOMPARE(fixture.device.storedValue("admin=*&owner"), held);
+    }
+
+    void answerLostOnce_data()
+    {
+        QTest::addColumn<int>("link");
+        QTest::newRow("TCP") << int(Tcp);
+        QTest::newRow("USB") << int(Usb);
+    }
+
+    // One answer of the read-out is lost: the window asks for that group again, and the pages
+    // show the whole device without a word to the user and without a write.
+    void answerLostOnce()
+    {
+        QFETCH(int, link);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.dropReplyTo(QStringLiteral("display=*&settings=?"));
+        QVERIFY(connectOver(fixture, Link(link)));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.deviceMessages().count("display=*&settings=?"), 2, 10000);
+        QVERIFY(pollShown(fixture));
+        VERIFY_SAME(mReference, pagesShown(fixture.window()));
+        QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());
+        QCOMPARE(fixture.prompts.size(), 0);
+        QVERIFY(fixture.controlsMismatches(fixture.window().connectionState(), false).isEmpty());
+    }
+
+    // An answer without the maximum levels unticks both of their boxes; the next edit of the page
+    // writes what the user changed and not the two boxes' echo, which would switch both limits
+    // off.
+    void keyMissingFromAnAnswer()
+    {
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        QVERIFY(connectOver(fixture, Tcp));
+        QVERIFY(pollShown(fixture));
+        QJsonObject limiter =
+                QJsonDocument::fromJson(fixture.device.storedValue(LimiterItem).toUtf8()).object();
+        limiter.remove(QStringLiteral("allowed_levels"));
+        fixture.device.setReplyValueOverride(
+                LimiterItem,
+                QString::fromUtf8(QJsonDocument(limiter).toJson(QJsonDocument::Compact)));
+
+        // The device's answer to this write has no maximum levels.
+        const int start = fixture.deviceMessages().size();
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
+                                           "17"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "max_reduction"),
+                                  QStringLiteral("17"), 10000);
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("checkBoxLimiterMaxA")),
+                 QStringLiteral("unchecked"));
+
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
+                                           "16"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "max_reduction"),
+                                  QStringLiteral("16"), 10000);
+        const QStringList writes = commandsSince(fixture, start);
+        QCOMPARE(settingsWrites(writes), QStringList({LimiterItem, LimiterItem}));
+        QVERIFY2(!writes.last().contains("allowed_levels"), qPrintable(writes.last()));
+        QCOMPARE(storedAt(fixture.device, LimiterItem, "allowed_levels/a_enabled"),
+                 QStringLiteral("1"));
+        QCOMPARE(storedAt(fixture.device, LimiterItem, "allowed_levels/a"), QStringLiteral("95"));
+    }
+
+    void editOfTheDeviceBefore_data()
+    {
+        QTest::addColumn<bool>("anotherUnit");
+        QTest::newRow("the same device on USB while TCP is up") << false;
+        QTest::newRow("another unit plugged in at once") << true;
+    }
+
+    // An edit still waits for the write-back when the link changes: from TCP to USB, or from one
+    // unit on USB to another plugged in at once. Nothing of it reaches the device over the link
+    // that came up, not even while that device's own table has not arrived yet; the pages show
+    // what that device holds.
+    void editOfTheDeviceBefore()
+    {
+        QFETCH(bool, anotherUnit);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        cSimDevice other;
+        other.setLevelsMoving(false);
+        cSimDevice &next = anotherUnit ? other : fixture.device;
+        const QString table = next.storedValue(TimeSlotsItem);
+        QStringList writes;
+        recordWrites(next, cSimDevice::Usb, writes);
+
+        QVERIFY(connectOver(fixture, anotherUnit ? Usb : Tcp));
+        QVERIFY(pollShown(fixture));
+        next.dropReplyTo(QString(TimeSlotsItem) + "=?");
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxReduction_1"), "3"));
+        if (anotherUnit) {
+            fixture.unplugUsb();
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.window().connectionState(), StateDisconnected, 500);
+            HidapiDouble::attach(&other);
+        } else {
+            fixture.plugInUsb();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.window().connectionState(), StateUsbApplication, 5000);
+        QVERIFY(pollsAnswered(next, cSimDevice::Usb, 4));
+
+        QCOMPARE(writes, QStringList());
+        if (anotherUnit)
+            QCOMPARE(next.storedValue(TimeSlotsItem), table);
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("spinBoxReduction_1")),
+                 storedAt(next, TimeSlotsItem, ",1"));
+        QCOMPARE(fixture.prompts.size(), 0);
+    }
+};
+
+QTEST_MAIN(tst_E2eReadOut)
+#include "tst_e2ereadout.moc"
