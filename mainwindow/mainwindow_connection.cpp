@@ -386,6 +386,9 @@ void MainWindow::ApplicationModeActive()
 void MainWindow::BootloaderModeActive()
 {
     mModeQuestionTicks = -1;
+    // The bootloader holds no settings: nothing of a read-out is awaited from it.
+    mReadOutAttempts = 0;
+    mUnreadGroups = 0;
     if (mTcpClient->connected()) {
         mConnectionState = StateTcpBootloader;
         setConnectionLabel(tr("TCP"), tr("Bootloader"));
@@ -459,6 +462,7 @@ void MainWindow::USBnotFound()
 
 void MainWindow::UpdateStarted()
 {
+    mReadOutAttempts = 0;
     setControlsState(mConnectionState);
     qDebug().noquote() << "MainWindow::UpdateStarted() -> send \"ver\"";
     emit TransmitMsg(QStringLiteral("ver\n"));
