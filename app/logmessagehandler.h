@@ -9,6 +9,11 @@ extern bool gLogToFile;
 // The log file, relative to the working directory.
 extern const QString gLogFileName;
 
+// A log file that would grow past this many bytes is renamed to gLogFileName + ".1", replacing
+// the one kept before, and a new one is begun.
+constexpr qint64 DefaultLogFileLimit = 10 * 1024 * 1024;
+extern qint64 gLogFileLimit; // DefaultLogFileLimit; tests make it small
+
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
 
 // Decides where log output goes ("QTDIR" empty or unset: the log file) and installs the

@@ -1,4 +1,5 @@
 #include "ckmv7_settings.h"
+#include "formstyle.h"
 #include "logmessagehandler.h"
 #include "mainwindow.h"
 #include "servicecodecommand.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     installLogMessageHandler();
 
     QApplication app(argc, argv);
+    installFormStyle();
     int result = 0;
     {
         MainWindow window;

@@ -52,6 +52,11 @@ int setServiceCodeFromTerminal(const QString &iniFileName)
         err << "KMV7: the service code must not be empty; nothing was written\n";
         return 2;
     }
+    if (code.size() > cServiceCode::MaxLength) {
+        err << "KMV7: the service code must not be longer than " << cServiceCode::MaxLength
+            << " characters, as the service page takes no more; nothing was written\n";
+        return 2;
+    }
     if (code != repeated) {
         err << "KMV7: the two service codes differ; nothing was written\n";
         return 2;

@@ -1,5 +1,7 @@
 #include "capplication.h"
 
+#include "logtext.h"
+
 #include <QDebug>
 
 #include <cstring>
@@ -140,9 +142,13 @@ void cApplication::UsbRescan()
                                                     entry->vendor_id, entry->product_id);
             qDebug().noquote() << QStringLiteral(" Path          : %1,")
                                           .arg(QString::fromLocal8Bit(entry->path));
-            qDebug().noquote() << " Serial number : " + wideText(entry->serial_number);
-            qDebug().noquote() << " Manufacturer  : " + wideText(entry->manufacturer_string);
-            qDebug().noquote() << " Product       : " + wideText(entry->product_string);
+            // The descriptor strings are the device's own text.
+            qDebug().noquote() << " Serial number : "
+                            + LogText::fromText(wideText(entry->serial_number));
+            qDebug().noquote() << " Manufacturer  : "
+                            + LogText::fromText(wideText(entry->manufacturer_string));
+            qDebug().noquote() << " Product       : "
+                            + LogText::fromText(wideText(entry->product_string));
         }
         hasSerial = entry->serial_number != nullptr;
         serial = hasSerial ? std::wstring(entry->serial_number) : std::wstring();

@@ -1,6 +1,7 @@
 #include "udpbroadcast.h"
 
 #include "ctcpclient.h"
+#include "logtext.h"
 #include "ui_udpbroadcast.h"
 
 #include <QDebug>
@@ -16,11 +17,17 @@ const QByteArray WifiProbe = QByteArrayLiteral("XA-Z39QZHSASMQVXQ");
 const QString NoAddress = QStringLiteral("0.0.0.0");
 const QString DashLine(98, QLatin1Char('-'));
 
+// A datagram up to its first zero byte.
+QByteArray untilZero(const QByteArray &data)
+{
+    const int end = data.indexOf('\0');
+    return end < 0 ? data : data.left(end);
+}
+
 // The text of a datagram up to its first zero byte, one character per byte.
 QString textOf(const QByteArray &data)
 {
-    const int end = data.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? data : data.left(end));
+    return QString::fromLatin1(untilZero(data));
 }
 
 QStringList addressesFromEnvironment()
@@ -200,7 +207,7 @@ void UdpBroadcast::logDatagram(const char *path, const QString &sender, quint16 
     qDebug().noquote() << prefix + QStringLiteral("from: ") + sender;
     qDebug().noquote() << prefix + QStringLiteral("port: ") + QString::number(port);
     qDebug().noquote() << prefix + QStringLiteral("size: ") + QString::number(data.size());
-    qDebug().noquote() << prefix + QStringLiteral("data: ") + textOf(data);
+    qDebug().noquote() << prefix + QStringLiteral("data: ") + LogText::fromBytes(untilZero(data));
     qDebug().noquote() << DashLine;
 }
 
@@ -260,11 +267,12 @@ void UdpBroadcast::AddFoundDevice(QString IP, QString MAC, QString DevName, int 
         return;
     const QString prefix = QStringLiteral("UdpBroadcast::AddFoundDevice-> Message ");
     qDebug().noquote() << DashLine;
-    qDebug().noquote() << prefix + QStringLiteral("from: ") + IP;
+    // The address, hardware address and name may come from the answer's own bytes.
+    qDebug().noquote() << prefix + QStringLiteral("from: ") + LogText::fromText(IP);
     qDebug().noquote() << prefix + QStringLiteral("type: ") + DevType;
     qDebug().noquote() << prefix + QStringLiteral("port: ") + QString::number(Port);
-    qDebug().noquote() << prefix + QStringLiteral("mac : ") + MAC;
-    qDebug().noquote() << prefix + QStringLiteral("name: ") + DevName;
+    qDebug().noquote() << prefix + QStringLiteral("mac : ") + LogText::fromText(MAC);
+    qDebug().noquote() << prefix + QStringLiteral("name: ") + LogText::fromText(DevName);
     qDebug().noquote() << DashLine;
 }
 

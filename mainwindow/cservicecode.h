@@ -12,7 +12,9 @@ public:
     static constexpr const char *Scheme = "pbkdf2-sha256";
     static constexpr int Rounds = 100000;
     // A stored hash with more rounds than this is refused rather than left to stall the page.
-    static constexpr int MaxRounds = 10000000;
+    static constexpr int MaxRounds = 1000000;
+    // What the service page's field (lineEditService) takes; a longer code could never be typed.
+    static constexpr int MaxLength = 20;
     static constexpr int SaltLength = 16;
     static constexpr int KeyLength = 32;
 

@@ -261,9 +261,9 @@ void MainWindow::InitGui()
     fill(f.comboBoxLeqValueCalc_2, LeqTimeUnitItems);
     fill(f.comboBoxExtDisplayType, ExternalTypeItems);
     fill(f.comboBoxExtDisplayLarge, ExternalValueItems);
-    fill(f.comboBoxExtDisplayBar, ExternalBarItems);
     fill(f.comboBoxExtDisplayLeft, ExternalValueItems);
     fill(f.comboBoxExtDisplayRight, ExternalValueItems);
+    fill(f.comboBoxExtDisplayBar, ExternalBarItems);
 
     // The program opens on the live view.
     ShowPageMenu(1);

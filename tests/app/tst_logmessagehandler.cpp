@@ -1,12 +1,14 @@
 // The program's message handler, run as the program runs it: in a child process that installs
 // it the way main does, logs, and ends. Where the lines go depends on "QTDIR"; a fatal message is
-// written before the process aborts.
+// written before the process aborts; the file is UTF-8 and is kept below its limit.
 #include "logmessagehandler.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cstdlib>
@@ -16,9 +18,27 @@ namespace {
 // What the child does, chosen by the test through the environment.
 constexpr const char *ChildVariable = "KMV7_LOG_CHILD";
 
+// A small limit in place of the program's, and what the child logs against it: lines of 28
+// bytes ("hh:mm:ss.zzz Debug: line 01"), ten to a file.
+constexpr qint64 SmallLimit = 300;
+constexpr int LinesLogged = 25;
+
 int runChild(const QByteArray &what)
 {
+    if (what == "limit")
+        gLogFileLimit = SmallLimit;
+    if (what == "latin1")
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     installLogMessageHandler();
+    if (what == "limit") {
+        for (int n = 1; n <= LinesLogged; ++n)
+            qDebug("line %02d", n);
+        return 0;
+    }
+    if (what == "latin1") {
+        qDebug().noquote() << QString::fromUtf8("\xc3\xa9 \xe2\x82\xac"); // é €
+        return 0;
+    }
     if (what == "lines") {
         qDebug("abc");
         qInfo("info");
@@ -63,9 +83,9 @@ private:
         return child;
     }
 
-    QByteArray logFile() const
+    QByteArray logFile(const QString &name = QStringLiteral("KMV-7.log")) const
     {
-        QFile file(mDir.filePath(QStringLiteral("KMV-7.log")));
+        QFile file(mDir.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -93,7 +113,12 @@ private:
 
 private slots:
     void initTestCase() { QVERIFY(mDir.isValid()); }
-    void init() { QFile::remove(mDir.filePath(QStringLiteral("KMV-7.log"))); }
+    void init()
+    {
+        QDir folder(mDir.path());
+        for (const QString &name : folder.entryList(QDir::Files))
+            QVERIFY(folder.remove(name));
+    }
 
     void whereTheLinesGo_data()
     {
@@ -130,6 +155,28 @@ private slots:
             QVERIFY(!QFile::exists(mDir.filePath(QStringLiteral("KMV-7.log"))));
             QCOMPARE(entries(errors), expected);
         }
+    }
+
+    // A full file becomes the one old file kept; the one before that is gone.
+    void keptBelowItsLimit()
+    {
+        QProcess *child = runChild("limit", nullptr);
+        QCOMPARE(child->exitCode(), 0);
+        QStringList lines;
+        for (int n = 1; n <= LinesLogged; ++n)
+            lines << QStringLiteral("Debug: line %1").arg(n, 2, 10, QLatin1Char('0'));
+        QCOMPARE(entries(logFile()), lines.mid(20));
+        QCOMPARE(entries(logFile(QStringLiteral("KMV-7.log.1"))), lines.mid(10, 10));
+        QCOMPARE(QDir(mDir.path()).entryList(QDir::Files),
+                 QStringList({"KMV-7.log", "KMV-7.log.1"}));
+        QVERIFY(QFileInfo(mDir.filePath(QStringLiteral("KMV-7.log.1"))).size() <= SmallLimit);
+    }
+
+    void utf8WhateverTheLocale()
+    {
+        QProcess *child = runChild("latin1", nullptr);
+        QCOMPARE(child->exitCode(), 0);
+        QVERIFY2(logFile().endsWith("Debug: \xc3\xa9 \xe2\x82\xac\n"), logFile().constData());
     }
 
     void fatalIsWrittenThenAborts()

@@ -1,11 +1,14 @@
-// Pictures of every page as the offscreen platform draws them, in English and in Dutch, written
-// for a reviewer; the colours that tell a user something (lamps, connection indicator, frame); and
-// no text of the control pages cut off.
+// Pictures of every page as the offscreen platform draws them, in the program's style, in English
+// and in Dutch, written for a reviewer; the colours that tell a user something (lamps, connection
+// indicator, frame); the arrows of the step buttons; and no text of the control pages cut off.
+#include "formstyle.h"
 #include "formwindow.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTranslator>
 
 #include <memory>
@@ -21,6 +24,8 @@ private slots:
     void lampColours_data();
     void lampColours();
     void connectionIndicator();
+    void stepArrows_data();
+    void stepArrows();
     void historyPages_data();
     void historyPages();
     void controlPages_data();
@@ -69,6 +74,28 @@ bool hasTint(const QColor &c, Tint tint)
     return false;
 }
 
+// The style option a spin box paints itself with; it is protected in the widget.
+struct SpinBoxOption : QAbstractSpinBox
+{
+    static QStyleOptionSpinBox of(const QAbstractSpinBox *box)
+    {
+        QStyleOptionSpinBox option;
+        (box->*(&SpinBoxOption::initStyleOption))(&option);
+        return option;
+    }
+};
+
+// The arrow's pixels: far darker than the fields' grey border.
+int darkPixels(const QImage &image, const QRect &area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 80 ? 1 : 0;
+    }
+    return dark;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Tint)
@@ -76,6 +103,7 @@ Q_DECLARE_METATYPE(Tint)
 void tst_FormScreenshots::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    installFormStyle();
     QVERIFY(QDir().mkpath(KMV7_SCREENSHOT_DIR));
     mWindow = std::make_unique<FormWindow>();
     mWindow->show();
@@ -175,6 +203,54 @@ void tst_FormScreenshots::connectionIndicator()
     indicator->setEnabled(true);
     const QColor connected = colourAt(indicator);
     QVERIFY2(hasTint(connected, Tint::Green), qPrintable(connected.name()));
+}
+
+void tst_FormScreenshots::stepArrows_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : {"pageLimiter", "pageTimeSlots", "pageBypass", "pageDisplay"})
+        QTest::newRow(page) << page;
+}
+
+// Each step button that can step shows its arrow, where the style places the button.
+void tst_FormScreenshots::stepArrows()
+{
+    QFETCH(QString, page);
+    auto *shown = mWindow->findChild<QWidget *>(page);
+    QVERIFY(shown);
+    mWindow->ui.stackedWidgetControls->setCurrentWidget(shown);
+    const QImage image = mWindow->grab().toImage();
+
+    int buttons = 0;
+    QStringList bare;
+    const QList<QAbstractSpinBox *> boxes = shown->findChildren<QAbstractSpinBox *>();
+    for (QAbstractSpinBox *box : boxes) {
+        const bool stepper = qobject_cast<QSpinBox *>(box) || qobject_cast<QDoubleSpinBox *>(box)
+                || qobject_cast<QTimeEdit *>(box);
+        if (!stepper || !box->isVisible() || !box->isEnabled())
+            continue;
+        const QStyleOptionSpinBox option = SpinBoxOption::of(box);
+        const struct
+        {
+            QStyle::SubControl button;
+            QAbstractSpinBox::StepEnabledFlag step;
+            const char *name;
+        } steps[] = {{QStyle::SC_SpinBoxUp, QAbstractSpinBox::StepUpEnabled, "up"},
+                     {QStyle::SC_SpinBoxDown, QAbstractSpinBox::StepDownEnabled, "down"}};
+        for (const auto &step : steps) {
+            if (!(option.stepEnabled & step.step))
+                continue;
+            QRect area =
+                    box->style()->subControlRect(QStyle::CC_SpinBox, &option, step.button, box);
+            QVERIFY2(!area.isEmpty(), qPrintable(box->objectName()));
+            area.moveTopLeft(box->mapTo(mWindow.get(), area.topLeft()));
+            ++buttons;
+            if (darkPixels(image, area) < 3)
+                bare << box->objectName() + QLatin1Char(' ') + QLatin1String(step.name);
+        }
+    }
+    QVERIFY(buttons > 0);
+    QVERIFY2(bare.isEmpty(), qPrintable(bare.join(QLatin1Char('\n'))));
 }
 
 void tst_FormScreenshots::historyPages_data()

@@ -6,6 +6,7 @@
 #include "csimdiscoveryresponder.h"
 #include "ctcpclient.h"
 #include "logcapture.h"
+#include "logtext.h"
 #include "udpbroadcast.h"
 
 #include <QComboBox>
@@ -158,6 +159,24 @@ private slots:
         QCOMPARE(combo(*dialog)->itemText(0),
                  QStringLiteral("LAN -  IP: 127.61.0.2, MAC: 00-1a-2b-3c-4d-5e"));
         QCOMPARE(combo(*dialog)->itemData(0).toString(), ModuleA);
+    }
+
+    // The answer's own bytes reach the log escaped, so each message stays one line of text.
+    void answerLoggedAsText()
+    {
+        mResponder->setModuleName(QByteArray("USR-TCP232-T2\r\n\x1b"));
+        LogCapture log;
+        auto dialog = makeDialog();
+        QVERIFY(search(*dialog));
+        QTRY_COMPARE(dialog->devicesFound(), 1);
+        // The head up to the zero byte in the module's address 127.61.0.2: ff 24 01 7f 3d.
+        QCOMPARE(log.count("UdpBroadcast::readyRead LAN-> Message data: \\xff$\\x01\\x7f="), 1);
+        QCOMPARE(log.count("UdpBroadcast::AddFoundDevice-> Message name: "
+                           "USR-TCP232-T2\\x0d\\x0a\\x1b"),
+                 1);
+        const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f]"));
+        for (const QString &message : log.messages())
+            QVERIFY2(!message.contains(control), qPrintable(LogText::fromText(message)));
     }
 
     void unicastAnswersOfTwoModules()

@@ -11,6 +11,7 @@
 #include "logcapture.h"
 #include "spytexts.h"
 
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -332,30 +333,43 @@ private slots:
     void descriptorStringsLogged_data()
     {
         QTest::addColumn<int>("nullStrings");
+        QTest::addColumn<QString>("serial"); // empty: the device's own
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("opens");
         QTest::newRow("all present")
-                << int(NoNullStrings)
+                << int(NoNullStrings) << QString()
                 << QStringList {" Serial number : KMV7-000123", " Manufacturer  : KMV",
                                 " Product       : KMV-7"}
                 << true;
         QTest::newRow("no manufacturer and product")
-                << int(NullManufacturer | NullProduct)
+                << int(NullManufacturer | NullProduct) << QString()
                 << QStringList {" Serial number : KMV7-000123",
                                 " Manufacturer  : ", " Product       : "}
                 << true;
         // Without a serial number the device cannot be opened by it.
-        QTest::newRow("none") << int(AllNullStrings)
+        QTest::newRow("none") << int(AllNullStrings) << QString()
                               << QStringList {" Serial number : ", " Manufacturer  : ",
                                               " Product       : "}
                               << false;
+        // The device's own text, written so that the message stays one line.
+        QTest::newRow("control characters")
+                << int(NoNullStrings) << QStringLiteral("KMV7\r\n\x1b[2J")
+                << QStringList {" Serial number : KMV7\\x0d\\x0a\\x1b[2J"} << true;
     }
     void descriptorStringsLogged()
     {
         QFETCH(int, nullStrings);
+        QFETCH(QString, serial);
         QFETCH(QStringList, expected);
         QFETCH(bool, opens);
         setNullStrings(nullStrings);
+        if (!serial.isEmpty()) {
+            const QJsonObject system {{QStringLiteral("serial_number"), serial}};
+            QVERIFY(mDevice->setStoredValue(QStringLiteral("system=*&device"),
+                                            cSimDevice::compactJson(system)));
+            QCOMPARE(mDevice->serialNumber(), serial);
+            attach(mDevice.get()); // the descriptor is read on plugging in
+        }
         LogCapture log;
         cApplication link;
         tick(link);

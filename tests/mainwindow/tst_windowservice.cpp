@@ -19,6 +19,12 @@ const QString Code = QStringLiteral("Kmv7-Service!");
 const QString ServiceKey = QLatin1String(cServiceCode::SettingKey);
 const char *const ServiceGroups[] = {"groupBoxSerialNumber", "groupBoxMicSensitivity",
                                      "groupBoxClearNvm"};
+// Hashes of Code with the most rounds taken and with one more, as a hand-edited file might hold.
+const char *const MostRoundsHash = "pbkdf2-sha256$1000000$a212Ny1yb3VuZHMtc2FsdA==$"
+                                   "IZKQWvpiyPOCKkrLgNyAGtIikXVvLeyHlEym2CaOZmw=";
+const char *const TooManyRoundsHash = "pbkdf2-sha256$1000001$a212Ny1yb3VuZHMtc2FsdA==$"
+                                      "WLCBMMvAxFGmG5UOqaXH8K8g+Aj79eoSCl/MQefydGQ=";
+const QString TwentyCharacters = QStringLiteral("c0de-of-twenty-chars");
 
 } // namespace
 
@@ -112,6 +118,11 @@ private slots:
                 << "pbkdf2-sha256$1$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=" << false
                 << Code << "0 0 0"
                 << "0 0 0" << 0;
+        QTest::newRow("most rounds taken") << MostRoundsHash << false << Code << "1 1 1"
+                                           << "0 0 0" << 0;
+        // Refused without deriving a key, which would hold the window for seconds.
+        QTest::newRow("too many rounds") << TooManyRoundsHash << false << Code << "0 0 0"
+                                         << "0 0 0" << 0;
         QTest::newRow("plain code as setting") << Code << false << Code << "0 0 0"
                                                << "0 0 0" << 0;
         QTest::newRow("-cal, wrong code") << "hash" << true << "wrong"
@@ -171,6 +182,14 @@ private slots:
         QTest::newRow("once only")
                 << QByteArray("c0de-1\n") << 2 << "must be given twice" << QString();
         QTest::newRow("no input") << QByteArray() << 2 << "must be given twice" << QString();
+        // As long as the service page's field takes, and one character more.
+        QTest::newRow("twenty characters")
+                << (TwentyCharacters + "\n" + TwentyCharacters + "\n").toUtf8() << 0
+                << "the service code is set in" << TwentyCharacters;
+        const QString tooLong = TwentyCharacters + QLatin1Char('x');
+        QTest::newRow("longer than the field")
+                << (tooLong + "\n" + tooLong + "\n").toUtf8() << 2
+                << "must not be longer than 20 characters" << QString();
     }
 
     void setServiceCode()
@@ -199,6 +218,8 @@ private slots:
         QVERIFY(stored.startsWith(QLatin1String("pbkdf2-sha256$")));
         // The window built on that file takes the code.
         QVERIFY(fixture.connectOverTcp());
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditService")->maxLength(),
+                 cServiceCode::MaxLength);
         press(fixture, unlocksWith);
         QCOMPARE(groupsShown(fixture), QStringLiteral("1 1 1"));
     }

@@ -54,14 +54,24 @@ private:
     WindowFixture mFixture;
     // What the history graph heard while the window was built.
     QStringList mGraphCalls;
+    // What the settings model and the window heard from the external-display combo boxes then.
+    QStringList mExternalDisplayCalls;
 
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale::c());
-        SlotRecorder recorder({QStringLiteral("customPlot")});
+        SlotRecorder recorder({QStringLiteral("customPlot"), QStringLiteral("cKMV7_Settings"),
+                               QStringLiteral("MainWindow")});
         mFixture.build();
         mGraphCalls = recorder.matching({QStringLiteral("customPlot.GraphVisibleChanged(")});
+        mExternalDisplayCalls =
+                recorder.matching({QStringLiteral("MainWindow.on_comboBoxExtDisplayType_"),
+                                   QStringLiteral("cKMV7_Settings.setType("),
+                                   QStringLiteral("cKMV7_Settings.setLarge("),
+                                   QStringLiteral("cKMV7_Settings.setBar("),
+                                   QStringLiteral("cKMV7_Settings.setLeft("),
+                                   QStringLiteral("cKMV7_Settings.setRight(")});
     }
 
     void graphSwitches_data()
@@ -111,6 +121,17 @@ private slots:
         for (int curve = 0; curve < 8; ++curve)
             expected << QStringLiteral("customPlot.GraphVisibleChanged(2,%1)").arg(curve);
         QCOMPARE(mGraphCalls, expected);
+    }
+
+    // Filling each combo box reports its first item; the model hears the five in the order
+    // Type, Large, Left, Right, Bar, and the window's handler of the type before the model.
+    void externalDisplayFillOrder()
+    {
+        QCOMPARE(mExternalDisplayCalls,
+                 QStringList({"MainWindow.on_comboBoxExtDisplayType_currentIndexChanged(0)",
+                              "cKMV7_Settings.setType(0)", "cKMV7_Settings.setLarge(0)",
+                              "cKMV7_Settings.setLeft(0)", "cKMV7_Settings.setRight(0)",
+                              "cKMV7_Settings.setBar(0)"}));
     }
 
     void historyDatesAndEventTable()
