@@ -8,6 +8,7 @@
 #include "dialogcalibrate.h"
 #include "kmv7resources.h"
 #include "ownerfields.h"
+#include "scrollableform.h"
 #include "udpbroadcast.h"
 #include "ui_mainwindow.h"
 
@@ -77,6 +78,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     initKmv7Resources();
     ui->setupUi(this);
     installOwnerFieldValidators(*ui);
+    installFormScrollArea(*this, *ui);
 
     // Nothing shows these again: the language comes from the ini file only, and the device is
     // only ever given one microphone gain.

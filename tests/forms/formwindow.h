@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 
-// A bare main window carrying the form, set up as the controller sets it up.
+// A bare main window carrying the form, with the owner fields' validators the controller adds;
+// the form's central widget is left where setupUi puts it (the controller also wraps it in a
+// scroll area, installFormScrollArea).
 class FormWindow : public QMainWindow
 {
 public:

@@ -1,11 +1,15 @@
 // Pictures of every page as the offscreen platform draws them, in the program's style, in English
 // and in Dutch, written for a reviewer; the colours that tell a user something (lamps, connection
-// indicator, frame); the arrows of the step buttons; and no text of the control pages cut off.
+// indicator, frame); the arrows of the step buttons; no text of the control pages cut off; and the
+// live page on a laptop's screen, scrolled down.
 #include "formstyle.h"
 #include "formwindow.h"
+#include "scrollableform.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimeEdit>
@@ -21,6 +25,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void livePage();
+    void livePageOnSmallScreen();
     void lampColours_data();
     void lampColours();
     void connectionIndicator();
@@ -32,7 +37,7 @@ private slots:
     void controlPages();
 
 private:
-    QImage shoot(const QString &fileName);
+    QImage shoot(const QString &fileName, QWidget *window = nullptr);
     QColor colourAt(QWidget *widget, const QImage &window = QImage());
 
     std::unique_ptr<FormWindow> mWindow;
@@ -119,9 +124,9 @@ void tst_FormScreenshots::cleanup()
     mWindow->ui.labelConnectState->setEnabled(false);
 }
 
-QImage tst_FormScreenshots::shoot(const QString &fileName)
+QImage tst_FormScreenshots::shoot(const QString &fileName, QWidget *window)
 {
-    const QImage image = mWindow->grab().toImage();
+    const QImage image = (window ? window : mWindow.get())->grab().toImage();
     const QString path = QDir(KMV7_SCREENSHOT_DIR).filePath(fileName);
     if (!image.save(path))
         qWarning("tst_FormScreenshots::shoot -> cannot write %s", qPrintable(path));
@@ -131,8 +136,8 @@ QImage tst_FormScreenshots::shoot(const QString &fileName)
 // The colour in the middle of a widget in a picture of the window.
 QColor tst_FormScreenshots::colourAt(QWidget *widget, const QImage &window)
 {
-    const QImage image = window.isNull() ? mWindow->grab().toImage() : window;
-    return image.pixelColor(widget->mapTo(mWindow.get(), widget->rect().center()));
+    const QImage image = window.isNull() ? widget->window()->grab().toImage() : window;
+    return image.pixelColor(widget->mapTo(widget->window(), widget->rect().center()));
 }
 
 void tst_FormScreenshots::livePage()
@@ -161,6 +166,38 @@ void tst_FormScreenshots::livePage()
         QVERIFY(frame->rect().contains(readOut->geometry()));
         QVERIFY2(readOut->height() >= 100, qPrintable(readOut->objectName()));
     }
+}
+
+// On a 1366 x 768 screen the form scrolls inside the window; scrolled down, the live page's last
+// row and the connection indicator are both in the picture.
+void tst_FormScreenshots::livePageOnSmallScreen()
+{
+    FormWindow window;
+    Ui::MainWindow &ui = window.ui;
+    installFormScrollArea(window, ui);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ui.stackedWidgetMenu->setCurrentWidget(ui.pageMenuLive);
+    ui.stackedWidgetControls->setCurrentWidget(ui.pageLiveDisplay);
+    ui.ledAudio->setEnabled(true);
+    auto *area = qobject_cast<QScrollArea *>(window.centralWidget());
+    QVERIFY(area);
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+    area->ensureWidgetVisible(ui.labelConnectState, 0, 0);
+
+    const QImage image = shoot("live-1366x768.png", &window);
+    QCOMPARE(image.size(), QSize(1366, 768));
+    const QRect shown = area->viewport()->rect();
+    for (QWidget *widget : {static_cast<QWidget *>(ui.mainFrameMicrophone_3),
+                            static_cast<QWidget *>(ui.labelConnectState)})
+        QVERIFY2(shown.contains(
+                         QRect(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size())),
+                 qPrintable(widget->objectName()));
+    QVERIFY2(hasTint(colourAt(ui.labelConnectState, image), Tint::Red),
+             qPrintable(colourAt(ui.labelConnectState, image).name()));
+    QVERIFY2(hasTint(colourAt(ui.ledAudio, image), Tint::Green),
+             qPrintable(colourAt(ui.ledAudio, image).name()));
 }
 
 void tst_FormScreenshots::lampColours_data()

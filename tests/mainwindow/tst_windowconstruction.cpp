@@ -1,7 +1,9 @@
 // The main window as it is built and taken down: the wiring without a single unresolved
 // connection, the hidden widgets, the switches "-cal" and "-debug", the language from the ini
-// file, the title, the disconnected look, the close and the ini file written at exit.
+// file, the title, the disconnected look, the close and the ini file written at exit; the window
+// on screens smaller than the form.
 #include "logcapture.h"
+#include "pageactions.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
@@ -11,7 +13,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QtTest>
 
 class tst_WindowConstruction : public QObject
@@ -121,6 +127,85 @@ private slots:
         fixture.destroy();
         QSettings ini(fixture.iniFileName(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("language")).toString(), QString::number(index));
+    }
+
+    void screenSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1024 x 600") << QSize(1024, 600) << true;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << true;
+        QTest::newRow("1600 x 1100") << QSize(1600, 1100) << false;
+    }
+
+    // A window manager can fit the window to the screen: below the form's own size the form
+    // scrolls inside it, so the connection state and the live page's last row can be brought into
+    // view; above it the form fills the window as before.
+    void screenSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        WindowFixture fixture;
+        MainWindow &window = fixture.build();
+        QCOMPARE(window.size(), QSize(1379, 1110));
+        QVERIFY2(window.minimumSizeHint().width() <= 1024
+                         && window.minimumSizeHint().height() <= 600,
+                 qPrintable(QStringLiteral("%1 x %2")
+                                    .arg(window.minimumSizeHint().width())
+                                    .arg(window.minimumSizeHint().height())));
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), size);
+        auto *area = qobject_cast<QScrollArea *>(window.centralWidget());
+        QVERIFY(area);
+        QCOMPARE(area->widget(), fixture.widget<QWidget>("centralwidget"));
+        QCOMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentWidget(),
+                 fixture.widget<QWidget>("pageLiveDisplay"));
+
+        if (!scrolls) {
+            QTRY_COMPARE(area->widget()->size(), area->viewport()->size());
+            QVERIFY(!area->horizontalScrollBar()->isVisible());
+            QVERIFY(!area->verticalScrollBar()->isVisible());
+            return;
+        }
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        for (const char *name :
+             {"labelConnectState", "labelConnectText", "mainFrameMicrophone_3"}) {
+            QWidget *target = fixture.widget<QWidget>(name);
+            area->ensureWidgetVisible(target, 0, 0);
+            const QRect place(target->mapTo(area->viewport(), QPoint(0, 0)), target->size());
+            QVERIFY2(area->viewport()->rect().contains(place), name);
+        }
+    }
+
+    // As the program starts, maximised, on a screen smaller than the form: the form keeps its own
+    // size inside the window, and the service page's texts keep every line.
+    void shownMaximisedOnASmallScreen()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.build({QStringLiteral("-cal")});
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize screen = window.screen()->availableGeometry().size();
+        QVERIFY2(fixture.widget<QWidget>("centralwidget")->minimumSizeHint().height()
+                         > screen.height(),
+                 "the test platform's screen is expected to be smaller than the form");
+        QTRY_VERIFY(window.height() <= screen.height());
+
+        for (const char *name : {"pushButtonConfiguration", "radioButtonService"})
+            PageActions::press(fixture.widget<QAbstractButton>(name));
+        QCOMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentWidget(),
+                 fixture.widget<QWidget>("pageService"));
+        for (const char *name : {"labelMicCal", "labelMicCal_2"}) {
+            const QLabel *text = fixture.widget<QLabel>(name);
+            QTRY_VERIFY2(text->height() >= text->heightForWidth(text->width()),
+                         qPrintable(QStringLiteral("%1 %2 x %3 needs %4")
+                                            .arg(name)
+                                            .arg(text->width())
+                                            .arg(text->height())
+                                            .arg(text->heightForWidth(text->width()))));
+        }
     }
 
     void closeIsLoggedAndAccepted()
