@@ -111,7 +111,9 @@ private slots:
     }
 
     // The user reboots the device, which stays silent (over USB: away) for seconds: afterwards
-    // the window reads it out again, shows it, and writes nothing.
+    // the window reads it out again, shows it, and writes nothing. Over USB the window may hear
+    // twice that the application runs (the device's start-up line and its answer to "ver") and
+    // then reads the device out twice, one read-out after the other.
     void longReboot()
     {
         QFETCH(int, link);
@@ -134,11 +136,24 @@ private slots:
         QCOMPARE(fixture.window().connectionState(),
                  link == Tcp ? StateTcpApplication : StateUsbApplication);
         VERIFY_SAME(mReference, pagesShown(fixture.window()));
-        const QStringList commands = commandsSince(fixture, start);
-        QCOMPARE(commands.first(), QStringLiteral("reboot"));
-        QCOMPARE(settingsWrites(commands), QStringList());
-        QVERIFY2(commands.endsWith(readOut().last()),
-                 qPrintable(commands.join(QStringLiteral(", "))));
+        // "reboot", the question which firmware runs, then whole read-outs and nothing else.
+        const auto readOuts = [&] {
+            QStringList commands = commandsSince(fixture, start);
+            if (commands.value(0) != QLatin1String("reboot"))
+                return -1;
+            commands.removeFirst();
+            commands.removeAll(QStringLiteral("ver"));
+            int count = 0;
+            while (commands.mid(count * readOut().size(), readOut().size()) == readOut())
+                ++count;
+            return count * readOut().size() == commands.size() ? count : -1;
+        };
+        QVERIFY2(WindowFixture::waitFor([&] { return readOuts() >= 1; }, 10000),
+                 qPrintable(commandsSince(fixture, start).join(QStringLiteral(", "))));
+        // One read-out for each time the device said its application runs: its start-up line,
+        // and over USB its answer to each "ver".
+        const int questions = commandsSince(fixture, start).count(QStringLiteral("ver"));
+        QVERIFY2(readOuts() <= 1 + questions, qPrintable(QString::number(readOuts())));
         QCOMPARE(fixture.prompts.size(), 0);
     }
 };
