@@ -336,13 +336,12 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("all present")
                 << int(NoNullStrings)
-                << QStringList {" Serial number : KMV7-000123", " Manufacturer  : KMV",
+                << QStringList {" Serial number : K00123", " Manufacturer  : KMV",
                                 " Product       : KMV-7"}
                 << true;
         QTest::newRow("no manufacturer and product")
                 << int(NullManufacturer | NullProduct)
-                << QStringList {" Serial number : KMV7-000123",
-                                " Manufacturer  : ", " Product       : "}
+                << QStringList {" Serial number : K00123", " Manufacturer  : ", " Product       : "}
                 << true;
         // Without a serial number the device cannot be opened by it.
         QTest::newRow("none") << int(AllNullStrings)
