@@ -326,6 +326,7 @@ void cKMV7_Settings::clearBypassRowWidgets()
     // reboots, and the read-out after it brings the device's rows.
     mBypass.working.clear();
     mBypass.device.clear();
+    emit TimeBypassRowCount(0);
 }
 
 void cKMV7_Settings::handleFlashClearAcknowledged()

@@ -227,7 +227,8 @@ signals:
     void TimeBypassYearly(Qt::CheckState state, int index);
     void TimeBypassDateStart(int value, int index);
     void TimeBypassDateEnd(int value, int index);
-    // After the rows of an accepted bypass reply: how many rows the device holds.
+    // After the rows of an accepted bypass reply: how many rows the device holds; 0 when its
+    // factory defaults have cleared them.
     void TimeBypassRowCount(int rows);
 
     // clock and time zone
