@@ -25,6 +25,7 @@ namespace {
 
 const QString TimeSlots = QStringLiteral("timeslots=*&slots");
 const QString Bypass = QStringLiteral("timeslots=*&_bypass");
+const QString LeqSettings = QStringLiteral("display=*&settings");
 
 // The table without copies: every day shows its own slots.
 QMap<int, int> noCopies()
@@ -295,6 +296,43 @@ private slots:
         QCOMPARE(
                 QJsonDocument::fromJson(fixture.device.storedValue(Bypass).toUtf8()).array().size(),
                 rows + 1);
+    }
+
+    // The device's Leq 1 counts 120 seconds; then a reply or a file has it count minutes, more
+    // of them than the page's limit. The box shows the limit, and that is no edit.
+    void leqSpanBeyondTheLimit_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("device reply") << false;
+        QTest::newRow("settings file") << true;
+    }
+
+    void leqSpanBeyondTheLimit()
+    {
+        QFETCH(bool, fromFile);
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        QVERIFY(fixture.connectOverTcp());
+        auto *span = fixture.widget<QSpinBox>("spinBoxLeqValueCalc_1");
+        QCOMPARE(span->value(), 120);
+
+        const QString settings =
+                QStringLiteral(R"([{"filter":"c","max":97,"timespan":90,"timeunit":"m"},)"
+                               R"({"filter":"f","max":102,"timespan":20,"timeunit":"m"}])");
+        fixture.clearDeviceMessages();
+        if (fromFile) {
+            QVERIFY(loadFileWith(fixture, LeqSettings + QLatin1Char('=') + settings));
+        } else {
+            QVERIFY(fixture.device.setStoredValue(LeqSettings, settings));
+            fixture.report(LeqSettings);
+        }
+        QCOMPARE(span->maximum(), 60);
+        QCOMPARE(span->value(), 60);
+        // Longer than the write-back's 2 s.
+        QTest::qWait(3000);
+        QCOMPARE(fixture.deviceCommands().filter(LeqSettings), QStringList());
+        QCOMPARE(storedAt(fixture.device, LeqSettings, QStringLiteral("0/timespan")),
+                 fromFile ? QStringLiteral("120") : QStringLiteral("90"));
     }
 
     // The shared window after the tests that build windows of their own: those must not find
