@@ -90,6 +90,7 @@ void cKMV7_Settings::ResetReceivedFlags()
     mSystem.armed = false;
     mMicGain.armed = false;
     mLcd.armed = false;
+    mOwnIdentity.clear();
 
     mNetworkModified = false;
     emit TcpChanged(false);

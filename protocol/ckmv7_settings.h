@@ -96,6 +96,13 @@ public:
     // The working copy of the system device group; the service page writes into it.
     QVariantMap &systemDevice() { return mSystem.working; }
 
+    // The lines of a settings file as they are to be replayed. A file of another unit (its system
+    // group names another serial number than the connected device has reported, or none) keeps
+    // the device's own serial numbers, factory calibration and microphone sensitivity, and the
+    // change is logged; everything else is the file's. Until the device has reported its serial
+    // number since the connection began, the lines are returned as they are.
+    QStringList withOwnIdentity(const QStringList &lines) const;
+
     // The day (yyyymmdd) of the event reply whose rows EventsData is emitting; 0 when the reply
     // names no day.
     int eventsDay() const { return mEventsDay; }
@@ -401,6 +408,10 @@ private:
     bool prompt(const PromptRequest &request);
     QDateTime computerTime() const;
 
+    // Keeps the identity keys of the limiter or system group as the device reported them, in
+    // ckmv7_settings_identity.cpp.
+    void rememberOwnIdentity(CachedItem item, const QVariantMap &reported);
+
     void handleConsoleLine(const QString &part);
     void clearBypassRowWidgets();
     void handleFlashClearAcknowledged();
@@ -412,6 +423,10 @@ private:
     void setNetworkField(const QString &key, const QVariant &value);
     // Names of the address, mask and gateway fields that the device must not be sent.
     QStringList invalidNetworkFields() const;
+
+    // The connected device's serial numbers, factory calibration and microphone sensitivity, by
+    // key, as it reported them since the connection began.
+    QVariantMap mOwnIdentity;
 
     QTimer *mProcessTimer = nullptr;
     QTimer *mSaveTimer = nullptr;

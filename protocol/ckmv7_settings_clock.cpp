@@ -257,6 +257,7 @@ void cKMV7_Settings::UpdateSystem(QString payload)
             mSystem.working.value(QStringLiteral("production_code")).toString());
     emit SetFactoryCalibrationChanged(
             mSystem.working.value(QStringLiteral("factory_calibration")).toString());
+    rememberOwnIdentity(CachedSystemDevice, mSystem.working);
 
     acceptReply(mSystem);
 }
