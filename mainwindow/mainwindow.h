@@ -175,6 +175,7 @@ private:
     bool wire(const QObject *sender, const char *signal, const QObject *receiver,
               const char *method);
     void connectSettingsModel(); // mainwindow_pagewiring.cpp
+    void connectSerialNumberFields(); // mainwindow_system.cpp
     void connectTcpLinkAndDiscovery(); // mainwindow_links.cpp
     void connectUsbLink(cApplication *link);
     void connectFirmwareUpdater();

@@ -8,6 +8,9 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QSignalBlocker>
+
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,8 @@ constexpr int NoCopy = -1;
 constexpr int SecondsPerDay = 24 * 60 * 60;
 // Consecutive slots of a day start at least this far apart.
 constexpr int SlotGapSeconds = 60;
+// What a cleared bypass row shows, as after the device's factory defaults.
+constexpr int ClearedBypassDate = 20210101;
 // Leq time spans: up to 360 seconds or up to 60 minutes.
 constexpr int LeqSecondsLimit = 360;
 constexpr int LeqMinutesLimit = 60;
@@ -236,9 +241,25 @@ void MainWindow::TimeBypassEnabledChanged(Qt::CheckState value, int index)
 
 void MainWindow::TimeBypassRowCountChanged(int rows)
 {
-    // A device without rows reports none of them, yet its calendar must be able to get a first.
-    if (rows == 0)
-        mBypassEnabled[0]->setEnabled(true);
+    // The rows past the device's last one are none of its: they show nothing and take nothing,
+    // and only the first of them can be ticked to add a row. Cleared with their signals blocked,
+    // as clearing them is no edit (an unticked box there would add a row to the device).
+    for (int row = qMax(rows, 0); row < BypassRows; ++row) {
+        std::vector<QSignalBlocker> blockers;
+        for (QWidget *widget : bypassRow(row)) {
+            blockers.emplace_back(widget);
+            widget->setEnabled(false);
+        }
+        mBypassEnabled[row]->setChecked(false);
+        mBypassName[row]->clear();
+        mBypassStartDate[row]->setDateStamp(ClearedBypassDate);
+        mBypassStartTime[row]->setTimeStamp(0);
+        mBypassEndDate[row]->setDateStamp(ClearedBypassDate);
+        mBypassEndTime[row]->setTimeStamp(0);
+        mBypassYearly[row]->setChecked(false);
+    }
+    if (rows >= 0 && rows < BypassRows)
+        mBypassEnabled[rows]->setEnabled(true);
 }
 
 void MainWindow::TimeBypassYearlyChanged(Qt::CheckState value, int index)

@@ -131,7 +131,8 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
     file.close();
 
     bool wasUtf8 = true;
-    const QStringList lines = cSettingsFile::decode(bytes, &wasUtf8);
+    const QStringList lines =
+            mDeviceSettings->withOwnIdentity(cSettingsFile::decode(bytes, &wasUtf8));
     if (!wasUtf8)
         qDebug() << "MainWindow::on_pushButtonLoadSettings_clicked -> not UTF-8, read as "
                     "Windows-1252";

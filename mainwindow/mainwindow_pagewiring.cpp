@@ -255,6 +255,7 @@ void MainWindow::connectSettingsModel()
             {this, SIGNAL(TestMsg(QString)), model, SLOT(ProcessReceivedMsg(QString))},
     };
 
+    connectSerialNumberFields();
     for (const Connection &c : fromModel)
         wire(c.sender, c.signal, c.receiver, c.method);
     // A group the model could not write back is told to the user.

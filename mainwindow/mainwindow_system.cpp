@@ -16,6 +16,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 // The maker's web page, a setting of "KMV7.ini".
@@ -125,6 +127,24 @@ void MainWindow::on_pushButtonServicePassword_clicked()
     setServiceGroupsVisible(unlocked || mCalMode);
     mServiceCode.clear();
     ui->lineEditService->clear();
+}
+
+void MainWindow::connectSerialNumberFields()
+{
+    // The fields take as many characters as the form's serial numbers have. One the device holds
+    // that is longer is shown whole all the same: cut, it would go back cut with the next save.
+    // Connected before the fields' own text connections, so the length is set before the text.
+    const std::pair<QLineEdit *, void (cKMV7_Settings::*)(QString)> fields[] = {
+            {ui->lineEditSetSerialNumber, &cKMV7_Settings::SetSerialNumberChanged},
+            {ui->lineEditSetMicSerialNumber, &cKMV7_Settings::SetMicSerialNumberChanged},
+    };
+    for (const auto &entry : fields) {
+        QLineEdit *field = entry.first;
+        const int typed = field->maxLength();
+        connect(mDeviceSettings, entry.second, field, [field, typed](const QString &value) {
+            field->setMaxLength(qMax(typed, int(value.size())));
+        });
+    }
 }
 
 void MainWindow::on_pushButtonSaveSerialNumber_clicked()

@@ -96,6 +96,7 @@ void cKMV7_Settings::ResetReceivedFlags()
     mSystem.armed = false;
     mMicGain.armed = false;
     mLcd.armed = false;
+    mOwnIdentity.clear();
 
     mNetworkModified = false;
     emit TcpChanged(false);
@@ -413,6 +414,7 @@ void cKMV7_Settings::clearBypassRowWidgets()
     // reboots, and the read-out after it brings the device's rows.
     mBypass.working.clear();
     mBypass.device.clear();
+    emit TimeBypassRowCount(0);
 }
 
 void cKMV7_Settings::handleFlashClearAcknowledged()

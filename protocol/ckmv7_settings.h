@@ -123,6 +123,13 @@ public:
     // The working copy of the system device group; the service page writes into it.
     QVariantMap &systemDevice() { return mSystem.working; }
 
+    // The lines of a settings file as they are to be replayed. A file of another unit (its system
+    // group names another serial number than the connected device has reported, or none) keeps
+    // the device's own serial numbers, factory calibration and microphone sensitivity, and the
+    // change is logged; everything else is the file's. Until the device has reported its serial
+    // number since the connection began, the lines are returned as they are.
+    QStringList withOwnIdentity(const QStringList &lines) const;
+
     // The day (yyyymmdd) of the event reply whose rows EventsData is emitting; 0 when the reply
     // names no day.
     int eventsDay() const { return mEventsDay; }
@@ -256,7 +263,8 @@ signals:
     void TimeBypassYearly(Qt::CheckState state, int index);
     void TimeBypassDateStart(int value, int index);
     void TimeBypassDateEnd(int value, int index);
-    // After the rows of an accepted bypass reply: how many rows the device holds.
+    // After the rows of an accepted bypass reply: how many rows the device holds; 0 when its
+    // factory defaults have cleared them.
     void TimeBypassRowCount(int rows);
 
     // clock and time zone
@@ -437,6 +445,10 @@ private:
     bool prompt(const PromptRequest &request);
     QDateTime computerTime() const;
 
+    // Keeps the identity keys of the limiter or system group as the device reported them, in
+    // ckmv7_settings_identity.cpp.
+    void rememberOwnIdentity(CachedItem item, const QVariantMap &reported);
+
     void handleConsoleLine(const QString &part);
     void clearBypassRowWidgets();
     void handleFlashClearAcknowledged();
@@ -448,6 +460,10 @@ private:
     void setNetworkField(const QString &key, const QVariant &value);
     // Names of the address, mask and gateway fields that the device must not be sent.
     QStringList invalidNetworkFields() const;
+
+    // The connected device's serial numbers, factory calibration and microphone sensitivity, by
+    // key, as it reported them since the connection began.
+    QVariantMap mOwnIdentity;
 
     QTimer *mProcessTimer = nullptr;
     QTimer *mSaveTimer = nullptr;

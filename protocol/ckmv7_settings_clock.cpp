@@ -273,6 +273,7 @@ void cKMV7_Settings::UpdateSystem(QString payload)
             mSystem.working.value(QStringLiteral("production_code")).toString());
     emit SetFactoryCalibrationChanged(
             mSystem.working.value(QStringLiteral("factory_calibration")).toString());
+    rememberOwnIdentity(CachedSystemDevice, mSystem.working);
 
     acceptReply(mSystem, reported);
     markReported(SystemDeviceGroup);

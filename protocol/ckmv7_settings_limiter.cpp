@@ -240,6 +240,7 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
     emit SanctionTamperEnabledChanged(top("sanc_tamper") > 0 ? 1 : 0);
     emit SanctionExpiryEnabledChanged(top("expiry_enable") > 0);
     emit SanctionExpiryChanged(QDate(expiry / 10000, (expiry / 100) % 100, expiry % 100));
+    rememberOwnIdentity(CachedLimiterSettings, mLimiter.working);
 
     acceptReply(mLimiter, reported);
     markReported(LimiterSettingsGroup);

@@ -81,7 +81,7 @@ public:
 
     static constexpr const char *ApplicationRevision = "2.4.1";
     static constexpr const char *BootloaderRevision = "1.2.0";
-    static constexpr const char *DefaultSerialNumber = "KMV7-000123";
+    static constexpr const char *DefaultSerialNumber = "K00123";
     static constexpr const char *DefaultMacAddress = "02-4b-4d-56-37-01";
 
     // Console texts the configurator's dispatch looks for.

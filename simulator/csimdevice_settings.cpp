@@ -50,7 +50,7 @@ const struct
 const char *const NetworkDefault = R"({"dhcp":0,"gw":"192.168.1.1","ip":"192.168.1.200",)"
                                    R"("mask":"255.255.255.0"})";
 const char *const SystemDefault = R"({"factory_calibration":"94.0 dB 2024-11-12",)"
-                                  R"("production_code":"MIC-0456"})";
+                                  R"("production_code":"M00456"})";
 const char *const BypassRowTemplate = R"({"ed":20210101,"en":0,"et":0,"name":"","sd":20210101,)"
                                       R"("st":0,"ye":0})";
 

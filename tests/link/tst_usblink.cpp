@@ -338,12 +338,12 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("all present")
                 << int(NoNullStrings) << QString()
-                << QStringList {" Serial number : KMV7-000123", " Manufacturer  : KMV",
+                << QStringList {" Serial number : K00123", " Manufacturer  : KMV",
                                 " Product       : KMV-7"}
                 << true;
         QTest::newRow("no manufacturer and product")
                 << int(NullManufacturer | NullProduct) << QString()
-                << QStringList {" Serial number : KMV7-000123",
+                << QStringList {" Serial number : K00123",
                                 " Manufacturer  : ", " Product       : "}
                 << true;
         // Without a serial number the device cannot be opened by it.

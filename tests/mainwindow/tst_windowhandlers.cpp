@@ -10,6 +10,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QtTest>
@@ -20,6 +25,7 @@ namespace {
 
 const QString TimeSlots = QStringLiteral("timeslots=*&slots");
 const QString Bypass = QStringLiteral("timeslots=*&_bypass");
+const QString LeqSettings = QStringLiteral("display=*&settings");
 
 // The table without copies: every day shows its own slots.
 QMap<int, int> noCopies()
@@ -55,6 +61,20 @@ QString bypassRows(int n)
 QWidget *bypassWidget(WindowFixture &fixture, const char *name, int row)
 {
     return fixture.widget<QWidget>(qPrintable(QString::fromLatin1(name).arg(row + 1)));
+}
+
+// Replays `line` as the only line of a settings file, as the System page's button loads it.
+bool loadFileWith(WindowFixture &fixture, const QString &line)
+{
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("replayed.w57"));
+    QFile file(path);
+    const QByteArray bytes = line.toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    fixture.fileAnswers.enqueue(path);
+    fixture.widget<QPushButton>("pushButtonLoadSettings")->click();
+    return fixture.fileAnswers.isEmpty();
 }
 
 const char *const BypassRowWidgets[] = {"checkBoxBypassEnabled_%1", "lineEditBypassName_%1",
@@ -188,6 +208,131 @@ private slots:
         }
         QCOMPARE(log.matching(QStringLiteral("bypass row out of range")).size(),
                  7 * qMax(0, rows - 7));
+    }
+
+    // The device held five rows and then holds fewer: read again, from a file, or after its
+    // factory defaults. The rows past its last one show and take nothing, and only the first of
+    // them can be ticked, which adds a row.
+    void fewerBypassRows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("read again, two rows") << "read" << 2;
+        QTest::newRow("read again, none") << "read" << 0;
+        QTest::newRow("file with two rows") << "file" << 2;
+        QTest::newRow("factory defaults") << "factory" << 0;
+    }
+
+    void fewerBypassRows()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, rows);
+        WindowFixture fixture;
+        QVERIFY(fixture.device.setStoredValue(Bypass, bypassRows(5)));
+        QVERIFY(fixture.connectOverTcp());
+        QCOMPARE(PageActions::shown(bypassWidget(fixture, "lineEditBypassName_%1", 4)),
+                 QStringLiteral("row 4"));
+
+        const auto rowsShown = [&fixture, rows] {
+            QStringList wrong;
+            for (int row = 0; row < 7; ++row) {
+                const bool reported = row < rows;
+                const bool enabled = reported && row % 2 == 0;
+                for (const char *name : BypassRowWidgets) {
+                    QWidget *field = bypassWidget(fixture, name, row);
+                    const bool isBox = QByteArray(name).startsWith("checkBoxBypassEnabled");
+                    if (PageActions::ownEnabled(field) != (isBox ? row <= rows : enabled))
+                        wrong << field->objectName() + QStringLiteral(" enabled");
+                }
+                const QString shown =
+                        PageActions::shown(bypassWidget(fixture, "checkBoxBypassEnabled_%1", row))
+                        + QLatin1Char(' ')
+                        + PageActions::shown(bypassWidget(fixture, "lineEditBypassName_%1", row))
+                        + QLatin1Char(' ')
+                        + PageActions::shown(bypassWidget(fixture, "dateEditBypassStart_%1", row))
+                        + QLatin1Char(' ')
+                        + PageActions::shown(bypassWidget(fixture, "timeEditBypassEnd_%1", row))
+                        + QLatin1Char(' ')
+                        + PageActions::shown(bypassWidget(fixture, "checkBoxBypassYear_%1", row));
+                const QString expected = reported
+                        ? QStringLiteral("%1 row %2 2025-01-%3 %4 %5")
+                                  .arg(enabled ? "checked" : "unchecked")
+                                  .arg(row)
+                                  .arg(10 + row)
+                                  .arg(hhmmss(120000 + 100 * row))
+                                  .arg(row % 3 == 0 ? "checked" : "unchecked")
+                        : QStringLiteral("unchecked  2021-01-01 00:00:00 unchecked");
+                if (shown != expected)
+                    wrong << QStringLiteral("row %1 shows %2").arg(row).arg(shown);
+            }
+            return wrong;
+        };
+
+        if (how == QLatin1String("read")) {
+            QVERIFY(fixture.device.setStoredValue(Bypass, bypassRows(rows)));
+            fixture.report(Bypass);
+        } else if (how == QLatin1String("file")) {
+            QVERIFY(loadFileWith(fixture, Bypass + QLatin1Char('=') + bypassRows(rows)));
+        } else {
+            // The rows are cleared when the device has restored its defaults, before it is back.
+            fixture.device.setRebootDelay(1000);
+            fixture.expectReadOut();
+            fixture.widget<QPushButton>("pushButtonDefaultParameters")->click();
+            QTRY_VERIFY(fixture.deviceCommands().contains(QStringLiteral("reboot")));
+            QCOMPARE(rowsShown(), QStringList());
+            QVERIFY(fixture.waitForReadOut(20000));
+            QCOMPARE(fixture.device.storedValue(Bypass), QStringLiteral("[]"));
+        }
+        QCOMPARE(rowsShown(), QStringList());
+
+        // Ticking the row offered adds one, enabled and named "new".
+        PageActions::press(qobject_cast<QAbstractButton *>(
+                bypassWidget(fixture, "checkBoxBypassEnabled_%1", rows)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                storedAt(fixture.device, Bypass, QStringLiteral("%1/name").arg(rows)),
+                QStringLiteral("new"), 10000);
+        QCOMPARE(storedAt(fixture.device, Bypass, QStringLiteral("%1/en").arg(rows)),
+                 QStringLiteral("1"));
+        QCOMPARE(
+                QJsonDocument::fromJson(fixture.device.storedValue(Bypass).toUtf8()).array().size(),
+                rows + 1);
+    }
+
+    // The device's Leq 1 counts 120 seconds; then a reply or a file has it count minutes, more
+    // of them than the page's limit. The box shows the limit, and that is no edit.
+    void leqSpanBeyondTheLimit_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("device reply") << false;
+        QTest::newRow("settings file") << true;
+    }
+
+    void leqSpanBeyondTheLimit()
+    {
+        QFETCH(bool, fromFile);
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        QVERIFY(fixture.connectOverTcp());
+        auto *span = fixture.widget<QSpinBox>("spinBoxLeqValueCalc_1");
+        QCOMPARE(span->value(), 120);
+
+        const QString settings =
+                QStringLiteral(R"([{"filter":"c","max":97,"timespan":90,"timeunit":"m"},)"
+                               R"({"filter":"f","max":102,"timespan":20,"timeunit":"m"}])");
+        fixture.clearDeviceMessages();
+        if (fromFile) {
+            QVERIFY(loadFileWith(fixture, LeqSettings + QLatin1Char('=') + settings));
+        } else {
+            QVERIFY(fixture.device.setStoredValue(LeqSettings, settings));
+            fixture.report(LeqSettings);
+        }
+        QCOMPARE(span->maximum(), 60);
+        QCOMPARE(span->value(), 60);
+        // Longer than the write-back's 2 s.
+        QTest::qWait(3000);
+        QCOMPARE(fixture.deviceCommands().filter(LeqSettings), QStringList());
+        QCOMPARE(storedAt(fixture.device, LeqSettings, QStringLiteral("0/timespan")),
+                 fromFile ? QStringLiteral("120") : QStringLiteral("90"));
     }
 
     // The shared window after the tests that build windows of their own: those must not find

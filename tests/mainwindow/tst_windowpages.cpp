@@ -203,11 +203,9 @@ private slots:
         addRow("lineEditSubnet", network, "mask", "255.255.255.0", "255.255.255.000");
         addRow("lineEditMacAddress", network, "mac", "02-4b-4d-56-37-01", "02-4b-4d-56-37-01");
         addRow("checkBoxDHCP", network, "dhcp", "0", "unchecked");
-        // The service page's fields take six characters.
-        addRow("lineEditSetSerialNumber", "system=*&device", "serial_number", "KMV7-000123",
-               "KMV7-0");
-        addRow("lineEditSetMicSerialNumber", "system=*&device", "production_code", "MIC-0456",
-               "MIC-04");
+        addRow("lineEditSetSerialNumber", "system=*&device", "serial_number", "K00123", "K00123");
+        addRow("lineEditSetMicSerialNumber", "system=*&device", "production_code", "M00456",
+               "M00456");
 
         const char *owner = "admin=*&owner";
         const char *ownerFields[] = {"lineEditCompany", "lineEditLocation", "lineEditContact",

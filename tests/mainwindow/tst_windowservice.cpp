@@ -3,10 +3,14 @@
 // unset one hides them unless the program runs with "-cal", and no typed code reaches the log.
 #include "cservicecode.h"
 #include "logcapture.h"
+#include "pageactions.h"
 #include "windowfixture.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -164,6 +168,59 @@ private slots:
         if (!typed.isEmpty())
             QCOMPARE(log.matching(typed), QStringList());
         QCOMPARE(log.matching(Code), QStringList());
+    }
+
+    // The two serial numbers as the device holds them, shown whole however long; saved
+    // untouched they go back as they are, and a typed one goes as typed.
+    void serialNumberFields_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("micSerial");
+        QTest::newRow("as long as the fields") << "K00777"
+                                               << "M00888";
+        QTest::newRow("longer than the fields") << "KMV7-000777"
+                                                << "MIC-0888";
+    }
+
+    void serialNumberFields()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QString, micSerial);
+
+        WindowFixture fixture;
+        const QString system = QStringLiteral("system=*&device");
+        QJsonObject held =
+                QJsonDocument::fromJson(fixture.device.storedValue(system).toUtf8()).object();
+        held.insert(QStringLiteral("serial_number"), serial);
+        held.insert(QStringLiteral("production_code"), micSerial);
+        QVERIFY(fixture.device.setStoredValue(
+                system, QString::fromUtf8(QJsonDocument(held).toJson(QJsonDocument::Compact))));
+        QVERIFY(fixture.connectOverTcp({"-cal"}));
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *serialField = fixture.widget<QLineEdit>("lineEditSetSerialNumber");
+        auto *micField = fixture.widget<QLineEdit>("lineEditSetMicSerialNumber");
+        QCOMPARE(serialField->text(), serial);
+        QCOMPARE(micField->text(), micSerial);
+
+        // The device's serial number saved as shown, with a new one for the microphone.
+        PageActions::press(fixture.widget<QAbstractButton>("pushButtonSaveSerialNumber"));
+        QVERIFY(PageActions::typeAndCommit(micField, QStringLiteral("M00999")));
+        PageActions::press(fixture.widget<QAbstractButton>("pushButtonSaveMicSerialNumber"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, system, "production_code"),
+                                  QStringLiteral("M00999"), 10000);
+        QCOMPARE(storedAt(fixture.device, system, "serial_number"), serial);
+        QTRY_COMPARE(micField->text(), QStringLiteral("M00999"));
+
+        QVERIFY(PageActions::typeAndCommit(serialField, QStringLiteral("K01000")));
+        PageActions::press(fixture.widget<QAbstractButton>("pushButtonSaveSerialNumber"));
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, system, "serial_number"),
+                                  QStringLiteral("K01000"), 10000);
+        QTRY_COMPARE(serialField->text(), QStringLiteral("K01000"));
+        // What the user types stops at the form's six characters again.
+        QCOMPARE(serialField->maxLength(), 6);
+        QCOMPARE(micField->maxLength(), 6);
     }
 
     void setServiceCode_data()

@@ -3,6 +3,8 @@
 // values, a hostile file that changes and sends nothing while its settings lines still load, the
 // encodings, the file dialogs, and failures told to the user.
 #include "logcapture.h"
+#include "pageactions.h"
+#include "pagestate.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>
@@ -290,6 +292,108 @@ private slots:
                  QStringList({"MainWindow::on_pushButtonLoadSettings_clicked: " + valid.at(0),
                               "MainWindow::on_pushButtonLoadSettings_clicked: " + valid.at(1),
                               "MainWindow::on_pushButtonLoadSettings_clicked: " + valid.at(2)}));
+    }
+
+    // A file saved from another unit: the connected device keeps its serial numbers, its factory
+    // calibration and its microphone's sensitivity, and takes everything else from the file. A
+    // file of the same unit brings them too, as does any file while the device has told no
+    // serial number.
+    void identityOfAnotherUnit_data()
+    {
+        QTest::addColumn<QString>("fileSerial"); // empty: the file has no system line
+        QTest::addColumn<bool>("deviceTells"); // the device reports its serial number
+        QTest::addColumn<bool>("kept");
+
+        QTest::newRow("another unit") << "OTHER1" << true << true;
+        // Nothing shows it to be of this unit.
+        QTest::newRow("no serial number in the file") << QString() << true << true;
+        QTest::newRow("the same unit")
+                << QString::fromLatin1(cSimDevice::DefaultSerialNumber) << true << false;
+        QTest::newRow("the device tells no serial number") << "OTHER1" << false << false;
+    }
+
+    void identityOfAnotherUnit()
+    {
+        QFETCH(QString, fileSerial);
+        QFETCH(bool, deviceTells);
+        QFETCH(bool, kept);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        const QString system = QStringLiteral("system=*&device");
+        QJsonObject own =
+                QJsonDocument::fromJson(fixture.device.storedValue(system).toUtf8()).object();
+        if (deviceTells) {
+            QVERIFY(fixture.connectOverTcp({"-cal"}));
+        } else {
+            own.insert(QStringLiteral("serial_number"), QString());
+            fixture.device.setReplyValueOverride(
+                    system, QString::fromUtf8(QJsonDocument(own).toJson(QJsonDocument::Compact)));
+            QVERIFY(fixture.startModule());
+            fixture.build({"-cal"});
+            // The system group is the last answer of the read-out.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    fixture.widget<QLineEdit>("lineEditSetMicSerialNumber")->text(),
+                    own.value(QStringLiteral("production_code")).toString(), 10000);
+        }
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // The other unit's file: its own limits, microphone and identity.
+        QJsonObject limiter =
+                QJsonDocument::fromJson(QByteArray(PageState::LimiterSettings)).object();
+        QJsonObject levels = limiter.value(QStringLiteral("allowed_levels")).toObject();
+        levels.insert(QStringLiteral("a"), 88);
+        limiter.insert(QStringLiteral("allowed_levels"), levels);
+        limiter.insert(QStringLiteral("mic_sensitivity"), 157);
+        const QJsonObject theirs {{"factory_calibration", "93.8 dB 2023-01-01"},
+                                  {"production_code", "MC0777"},
+                                  {"serial_number", fileSerial}};
+        QByteArray bytes = "limiter=*&settings="
+                + QJsonDocument(limiter).toJson(QJsonDocument::Compact) + '\n';
+        if (!fileSerial.isEmpty())
+            bytes += "system=*&device=" + QJsonDocument(theirs).toJson(QJsonDocument::Compact)
+                    + '\n';
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("other.w57"));
+        QVERIFY(writeFile(file, bytes));
+
+        LogCapture log;
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+
+        const QJsonObject &expected = kept ? own : theirs;
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("spinBoxLimiterMaxA")),
+                 QStringLiteral("88"));
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("doubleSpinBoxLimiterMicSensitivity")),
+                 kept ? QStringLiteral("12.5") : QStringLiteral("15.7"));
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("lineEditSetSerialNumber")),
+                 expected.value(QStringLiteral("serial_number")).toString());
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("lineEditSetMicSerialNumber")),
+                 expected.value(QStringLiteral("production_code")).toString());
+        QCOMPARE(log.matching(QStringLiteral("cKMV7_Settings::withOwnIdentity")).size(),
+                 kept ? 1 : 0);
+
+        // One page edited, and in service mode the microphone's serial number: what goes to the
+        // device is its own identity unless the file is its own.
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
+                                           QStringLiteral("17")));
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("lineEditSetMicSerialNumber"),
+                                           QStringLiteral("MC0999")));
+        PageActions::press(fixture.widget<QAbstractButton>("pushButtonSaveMicSerialNumber"));
+        const cSimDevice &device = fixture.device;
+        QTRY_COMPARE_WITH_TIMEOUT(storedAt(device, system, QStringLiteral("production_code")),
+                                  QStringLiteral("MC0999"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                storedAt(device, "limiter=*&settings", QStringLiteral("max_reduction")),
+                QStringLiteral("17"), 10000);
+        QCOMPARE(storedAt(device, "limiter=*&settings", QStringLiteral("allowed_levels/a")),
+                 QStringLiteral("88"));
+        QCOMPARE(storedAt(device, "limiter=*&settings", QStringLiteral("mic_sensitivity")),
+                 kept ? QStringLiteral("125") : QStringLiteral("157"));
+        for (const char *key : {"serial_number", "factory_calibration"})
+            QCOMPARE(storedAt(device, system, QLatin1String(key)),
+                     expected.value(QLatin1String(key)).toString());
     }
 
     void encodings_data()

@@ -172,15 +172,13 @@ void WindowFixture::expectReadOut()
 
 bool WindowFixture::waitForReadOut(int timeoutMs)
 {
-    // The last read-out answer fills the serial number field of the service page, as far as the
-    // field takes it.
+    // The last read-out answer fills the serial number field of the service page.
     const QLineEdit *field = widget<QLineEdit>("lineEditSetSerialNumber");
     const QString serial =
             QJsonDocument::fromJson(device.storedValue(QStringLiteral("system=*&device")).toUtf8())
                     .object()
                     .value(QStringLiteral("serial_number"))
-                    .toString()
-                    .left(field->maxLength());
+                    .toString();
     const bool done =
             waitFor([&] { return mSystemReplies > mSystemRepliesSeen && field->text() == serial; },
                     timeoutMs);

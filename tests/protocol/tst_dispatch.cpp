@@ -119,6 +119,7 @@ void tst_Dispatch::factoryResetClearsTheBypassRowWidgets()
     QSignalSpy name(&model, &cKMV7_Settings::TimeBypassName);
     QSignalSpy enabled(&model, qOverload<Qt::CheckState, int>(&cKMV7_Settings::TimeBypassEnabled));
     QSignalSpy dateEnd(&model, &cKMV7_Settings::TimeBypassDateEnd);
+    QSignalSpy rowCount(&model, &cKMV7_Settings::TimeBypassRowCount);
     SignalRecorder recorder(&model);
 
     feed(model, "fact done. Please reboot\n");
@@ -129,8 +130,11 @@ void tst_Dispatch::factoryResetClearsTheBypassRowWidgets()
     QStringList expected;
     for (int row = 0; row < 7; ++row)
         expected << rowSignals;
-    expected << "TransmitMsg";
+    // The calendar holds no rows now: only the first can be added.
+    expected << "TimeBypassRowCount"
+             << "TransmitMsg";
     QCOMPARE(recorder.names(), expected);
+    QCOMPARE(rowCount.at(0), QList<QVariant> {0});
     QCOMPARE(sent(transmit), QStringList {"reboot\n"});
     for (int row = 0; row < 7; ++row) {
         QCOMPARE(start.at(row), (QList<QVariant> {0, row}));

@@ -82,7 +82,7 @@ QList<HostStep> applicationExchange()
              R"(&&display=\*&ledmask=0x[0-9a-f]+,0x[0-9a-f]+,0x[0-9a-f]+,0x[0-9a-f]+)"
              R"(&&adau=\*&read=0,6(,[0-9a-f]{8}){6})"
              R"(&&adau=\*&leq=\[-?\d+(,-?\d+){5}\])"
-             R"(&&limiter=\*&cpu=\{"firm":"kmv7_main [^"]+","ser":"KMV7-000123"\})"
+             R"(&&limiter=\*&cpu=\{"firm":"kmv7_main [^"]+","ser":"K00123"\})"
              R"(&&events=\*&status=0x[0-9a-f]+)"},
             {"limiter=*&settings=?\n", R"(limiter=\*&settings=\{.*"mode":0.*\})",
              HostStep::JsonObject},
@@ -106,7 +106,7 @@ QList<HostStep> applicationExchange()
              HostStep::JsonObject},
             {"admin=*&owner=?\n", R"(admin=\*&owner=\[([^,\]]*,){10}[^,\]]*\])"},
             // Without "\n": the device frames it on the padding or the idle gap.
-            {"system=*&device=?", R"(system=\*&device=\{.*"serial_number":"KMV7-000123"\})",
+            {"system=*&device=?", R"(system=\*&device=\{.*"serial_number":"K00123"\})",
              HostStep::JsonObject},
             {LimiterSet, LimiterStored, HostStep::JsonObject},
             {"limiter=*&settings=?\n", LimiterStored, HostStep::JsonObject},

@@ -107,7 +107,7 @@ void tst_SimHid::scriptedExchange()
     QVERIFY(list);
     QVERIFY(!list->next);
     QCOMPARE(list->product_id, ApplicationProductId);
-    QCOMPARE(QString::fromWCharArray(list->serial_number), QStringLiteral("KMV7-000123"));
+    QCOMPARE(QString::fromWCharArray(list->serial_number), QStringLiteral("K00123"));
     hid_device *dev = hid_open(VendorId, ApplicationProductId, list->serial_number);
     hid_free_enumeration(list);
     QVERIFY(dev);

@@ -230,7 +230,9 @@ void tst_CommitWidgets::setMaxLimit_data()
     QTest::newRow("seconds to minutes by the user") << 120 << 60 << -1 << 60 << QList<int> {60};
     // A device reply (or a restored file) sets the unit and then its own span: the span wins.
     QTest::newRow("reply: minutes with its span") << 120 << 60 << 30 << 30 << QList<int> {};
-    QTest::newRow("reply: span equal to the limit") << 120 << 60 << 60 << 60 << QList<int> {60};
+    QTest::newRow("reply: span equal to the limit") << 120 << 60 << 60 << 60 << QList<int> {};
+    // The box shows what it can; the span is the device's all the same.
+    QTest::newRow("reply: span beyond the limit") << 120 << 60 << 90 << 60 << QList<int> {};
 }
 
 void tst_CommitWidgets::setMaxLimit()

@@ -27,6 +27,12 @@ void st_spinbox::setMaxLimit(int v)
     }
 }
 
+void st_spinbox::setValue(int value)
+{
+    mClampPending = false;
+    QSpinBox::setValue(value);
+}
+
 bool st_spinbox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())

@@ -17,6 +17,12 @@ public:
     // committed, unless the program writes the field in the same pass of the event loop.
     void setMaxLimit(int v);
 
+public slots:
+    // The program's write of the value, as the settings model's signals make it by name: it
+    // settles a clamp the limit caused, also when the value it writes is beyond the limit and so
+    // leaves the shown value as it was.
+    void setValue(int value);
+
 signals:
     void MouseUpEvent(int NewValue);
 
