@@ -1,7 +1,8 @@
 // The buttons of the system, service, owner and information pages against the simulated device
-// over TCP: the exact line each one sends, the owner line's states and length limit, the serial
-// numbers through the write-back, the calibration start, the firmware file choice with its three
-// warnings and an update started through the buttons, and the web page setting.
+// over TCP: the exact line each one sends, the factory-defaults question in the real message box,
+// the owner line's states and length limit, the serial numbers through the write-back, the
+// calibration start, the firmware file choice with its three warnings and an update started
+// through the buttons, and the web page setting.
 #include "cfwupdater.h"
 #include "deviceprotocol.h"
 #include "dialogcalibrate.h"
@@ -16,8 +17,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -111,6 +114,54 @@ private slots:
         }
         if (!expected.isEmpty())
             QTRY_COMPARE(fixture.deviceCommands().value(0), expected.trimmed());
+    }
+
+    void factoryDefaultsWithTheRealBox_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a click on Ok
+        QTest::addColumn<bool>("sent");
+
+        QTest::newRow("Return") << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Ok clicked") << 0 << true;
+    }
+
+    void factoryDefaultsWithTheRealBox()
+    {
+        // A stray key must not wipe the device: the question has no default button.
+        QFETCH(int, key);
+        QFETCH(bool, sent);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        fixture.answer = [](const PromptRequest &request) {
+            return WindowPrompts::dialogs().message(request);
+        };
+        bool openAfterKey = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box =
+                    qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!key) {
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return;
+            }
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key(key));
+            openAfterKey = box && box->isVisible();
+            if (box)
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(),
+                                Qt::Key_Escape);
+            if (box && box->isVisible())
+                box->done(QMessageBox::Abort);
+        });
+        const int before = fixture.windowMessages().size();
+        click(fixture, "pushButtonDefaultParameters");
+
+        QCOMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(openAfterKey, key != 0);
+        QCOMPARE(sentSince(fixture, before),
+                 sent ? QStringList(QStringLiteral("fact\n")) : QStringList());
     }
 
     void factoryDefaultsWriteNothingBack()
