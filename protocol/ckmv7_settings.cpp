@@ -283,16 +283,15 @@ void cKMV7_Settings::handleConsoleLine(const QString &part)
         sendConsoleCommand(QStringLiteral("reboot\n"));
     } else if (has("AP_START")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> AP_START received:" << text;
-        if (has("ok"))
-            emit StartAppUpdateReply(true);
+        // A refused start is told too: the updater would otherwise wait out the device's reboot.
+        emit StartAppUpdateReply(has("ok"));
     } else if (has("AP_END")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> AP_END received:" << text;
         if (has("ok"))
             emit EndAppUpdateReply(true);
     } else if (has("BL_START")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> BL_START received:" << text;
-        if (has("ok"))
-            emit StartBlUpdateReply(true);
+        emit StartBlUpdateReply(has("ok"));
     } else if (has("BL_END")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> BL_END received:" << text;
         if (has("ok"))

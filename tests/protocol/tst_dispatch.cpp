@@ -66,14 +66,19 @@ void tst_Dispatch::consoleLines_data()
     QTest::newRow("bootloader without Verbose") << "kmv7_boot 1.0.3" << none << none;
     QTest::newRow("HID connected") << "HID now connected" << none << QStringList {"ver\n"};
     QTest::newRow("AP_START ok") << "AP_START ok" << QStringList {"StartAppUpdateReply"} << none;
-    QTest::newRow("AP_START failed") << "AP_START failed" << none << none;
+    // A refused start is told, with false.
+    QTest::newRow("AP_START failed") << "AP_START failed" << QStringList {"StartAppUpdateReply"}
+                                     << none;
     QTest::newRow("AP_END ok") << "AP_END ok" << QStringList {"EndAppUpdateReply"} << none;
     QTest::newRow("BL_START ok") << "BL_START ok" << QStringList {"StartBlUpdateReply"} << none;
+    QTest::newRow("BL_START failed")
+            << "prg BL_START failed" << QStringList {"StartBlUpdateReply"} << none;
     QTest::newRow("BL_END ok") << "BL_END ok" << QStringList {"EndBlUpdateReply"} << none;
     QTest::newRow("BL_END without ok") << "BL_END" << none << none;
     QTest::newRow("AP_START wins over prg") << "prg AP_START ok"
                                             << QStringList {"StartAppUpdateReply"} << none;
-    QTest::newRow("AP_START with prg, no ok") << "prg AP_START" << none << none;
+    QTest::newRow("AP_START with prg, no ok")
+            << "prg AP_START" << QStringList {"StartAppUpdateReply"} << none;
     QTest::newRow("page acknowledgement") << "prg 0x08004000 ok"
                                           << QStringList {"FirmwareUpdateReply"} << none;
     QTest::newRow("unknown text") << "hello there" << none << none;
@@ -102,13 +107,17 @@ void tst_Dispatch::consoleLines()
     cKMV7_Settings model;
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
     QSignalSpy startApp(&model, &cKMV7_Settings::StartAppUpdateReply);
+    QSignalSpy startBl(&model, &cKMV7_Settings::StartBlUpdateReply);
     SignalRecorder recorder(&model);
     feed(model, line);
 
     QCOMPARE(recorder.namesWithout({"TransmitMsg"}), signalNames);
     QCOMPARE(sent(transmit), sends);
-    for (const QList<QVariant> &args : startApp)
-        QCOMPARE(args.at(0).toBool(), true);
+    // A start answer is accepted exactly when it says "ok".
+    for (const QSignalSpy *spy : {&startApp, &startBl}) {
+        for (const QList<QVariant> &args : *spy)
+            QCOMPARE(args.at(0).toBool(), line.contains(QLatin1String("ok")));
+    }
 }
 
 void tst_Dispatch::factoryResetClearsTheBypassRowWidgets()
