@@ -49,6 +49,27 @@ QString cKMV7_Settings::cachedItem(CachedItem item) const
     return mCachedItems[item];
 }
 
+int cKMV7_Settings::acceptedReplies(CachedItem item) const
+{
+    if (item < 0 || item >= CachedItemCount)
+        return 0;
+    return mAcceptedReplies[item];
+}
+
+bool cKMV7_Settings::anySettingsGroupIn(const QStringList &lines)
+{
+    cKMV7_Settings trial;
+    trial.setPromptHook([](const PromptRequest &) { return false; });
+    for (const QString &line : lines) {
+        trial.ProcessRestoredMsg(line);
+        for (int item = 0; item < CachedItemCount; ++item) {
+            if (trial.mAcceptedReplies[item] > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 void cKMV7_Settings::setPromptHook(PromptHook hook)
 {
     mPromptHook = std::move(hook);

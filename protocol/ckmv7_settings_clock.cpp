@@ -104,6 +104,7 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
     emit TimeZoneChanged(mTimeZone.working.value(QStringLiteral("std_name")).toString());
 
     acceptReply(mTimeZone);
+    ++mAcceptedReplies[CachedTimeZone];
 }
 
 void cKMV7_Settings::setTimeZone(typeTimeZone value)
@@ -155,6 +156,7 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
 
     mNetworkDevice = JsonDeepCopy(mNetwork).toMap();
     mNetworkModified = false;
+    ++mAcceptedReplies[CachedNetwork];
 }
 
 void cKMV7_Settings::setNetworkField(const QString &key, const QVariant &value)
@@ -259,6 +261,7 @@ void cKMV7_Settings::UpdateSystem(QString payload)
             mSystem.working.value(QStringLiteral("factory_calibration")).toString());
 
     acceptReply(mSystem);
+    ++mAcceptedReplies[CachedSystemDevice];
 }
 
 void cKMV7_Settings::UpdateAdminOwner(QString payload)
@@ -289,4 +292,5 @@ void cKMV7_Settings::UpdateAdminOwner(QString payload)
     emit OwnerPhoneChanged(fields.at(8));
     emit OwnerWebsiteChanged(fields.at(9));
     emit OwnerEmailChanged(fields.at(10));
+    ++mAcceptedReplies[CachedOwner];
 }

@@ -160,6 +160,7 @@ void cKMV7_Settings::UpdateDisplayAll(QString payload)
     }
     mLcd.device = mLcd.working;
     mLcd.armed = true;
+    ++mAcceptedReplies[CachedDisplayAll];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,6 +240,7 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
     mLeq1.device = JsonDeepCopy(mLeq1.working).toMap();
     mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
     mDisplaySettingsArmed = true;
+    ++mAcceptedReplies[CachedDisplaySettings];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,4 +281,5 @@ void cKMV7_Settings::UpdateDisplayExternal(QString payload)
     emit LeftChanged(externalIndex(mExternal.working, LeftKey));
     emit RightChanged(externalIndex(mExternal.working, RightKey));
     acceptReply(mExternal);
+    ++mAcceptedReplies[CachedExternalDisplay];
 }

@@ -241,6 +241,7 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
     emit SanctionExpiryChanged(QDate(expiry / 10000, (expiry / 100) % 100, expiry % 100));
 
     acceptReply(mLimiter);
+    ++mAcceptedReplies[CachedLimiterSettings];
 }
 
 // ---------------------------------------------------------------------------------------------

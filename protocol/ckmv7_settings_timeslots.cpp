@@ -133,6 +133,7 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
     emitTimeSlotTable();
     mTimeSlots.device = mTimeSlots.working;
     mTimeSlots.armed = true;
+    ++mAcceptedReplies[CachedTimeSlots];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,6 +165,7 @@ void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
     }
     mBypass.device = mBypass.working;
     mBypass.armed = true;
+    ++mAcceptedReplies[CachedBypassRows];
     emit TimeBypassRowCount(rows.size());
 }
 
