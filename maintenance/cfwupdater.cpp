@@ -45,7 +45,9 @@ bool cFwUpdater::OpenFile(const QString &fileName)
         return false;
     }
     if (!hex.ReadHexFile(fileName, PageSize)) {
-        fileProblem = tr("The file could not be opened: %1.").arg(hex.getErrorText());
+        fileProblem = fileName.isEmpty()
+                ? tr("No file is chosen.")
+                : tr("The file could not be opened: %1.").arg(hex.getErrorText());
         return false;
     }
 

@@ -337,8 +337,7 @@ private slots:
         const QString notLoaded = QStringLiteral("WARNING! - No firmware file loaded\n\n");
         const QString notValid = QStringLiteral("WARNING! - No valid hex file loaded\n\n");
         QTest::newRow("dialog cancelled")
-                << QString() << notLoaded << QStringLiteral("The file could not be opened: ")
-                << false;
+                << QString() << notLoaded << QStringLiteral("No file is chosen.") << false;
         QTest::newRow("missing file") << QStringLiteral("missing.hex") << notLoaded
                                       << QStringLiteral("The file could not be opened: ") << false;
         QTest::newRow("combination")
