@@ -41,10 +41,15 @@ bool cFwUpdater::OpenFile(const QString &fileName)
     if (updateRunning) {
         qWarning().noquote() << "cFwUpdater::OpenFile -> an update is running, " + fileName
                         + " is not read";
+        fileProblem = tr("An update is running.");
         return false;
     }
-    if (!hex.ReadHexFile(fileName, PageSize))
+    if (!hex.ReadHexFile(fileName, PageSize)) {
+        fileProblem = fileName.isEmpty()
+                ? tr("No file is chosen.")
+                : tr("The file could not be opened: %1.").arg(hex.getErrorText());
         return false;
+    }
 
     const QList<IntelHexSegment> &segments = hex.getSegments();
     qDebug().noquote() << "OpenFile->filename: " + fileName;
@@ -63,21 +68,40 @@ bool cFwUpdater::OpenFile(const QString &fileName)
 
     const IntelHexSegment &last = segments.last();
     const quint32 lastSize = quint32(last.data.size());
-    if (!hex.isValid() || lastSize == 0) {
+    const auto address = [](quint32 value) {
+        return QStringLiteral("0x%1").arg(value, 8, 16, QLatin1Char('0'));
+    };
+    fileProblem.clear();
+    if (!hex.isValid()) {
+        hexType = HexInvalid;
+        fileProblem = tr("The file is not a valid Intel HEX file: %1.").arg(hex.getErrorText());
+    } else if (lastSize == 0) {
         // A record of no bytes can open the last segment; such an image has nothing to send.
         hexType = HexInvalid;
+        fileProblem = tr("The file holds no data.");
     } else if (segments.size() == 2 && last.startAddress == ApplicationAddress) {
         hexType = HexApplication;
         imageSize = lastSize;
     } else if (segments.size() == 1 && last.startAddress == BootloaderAddress) {
         if (lastSize > BootloaderMaxSize) {
             hexType = HexCombination;
+            fileProblem = tr("Its one segment at %1 holds %2 bytes, more than the %3 bytes of a "
+                             "bootloader: it holds the bootloader and the application together.")
+                                  .arg(address(BootloaderAddress))
+                                  .arg(lastSize)
+                                  .arg(BootloaderMaxSize);
         } else {
             hexType = HexBootloader;
             imageSize = lastSize;
         }
     } else {
         hexType = HexInvalid;
+        fileProblem = tr("Segments in the file: %1, the last one at %2. An application image "
+                         "needs two segments with the second at %3, a bootloader image one "
+                         "segment at %4.")
+                              .arg(segments.size())
+                              .arg(address(last.startAddress), address(ApplicationAddress),
+                                   address(BootloaderAddress));
     }
     return true;
 }

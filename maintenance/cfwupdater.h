@@ -65,6 +65,9 @@ public:
 
     bool getUpdateRunning() const { return updateRunning; }
     EHex_Types getHexFileType() const { return hexType; }
+    // Why the file OpenFile read last is not an image to send, for the user; empty for an
+    // application or bootloader image.
+    QString getFileProblem() const { return fileProblem; }
     quint32 getImageSize() const { return imageSize; }
 
     void setFailureNotice(FailureNotice notice);
@@ -107,6 +110,7 @@ private:
     cMyCRC32 *crc = nullptr;
     QTimer *timer = nullptr;
     EHex_Types hexType = HexNone;
+    QString fileProblem;
     quint32 imageSize = 0;
     quint32 sentBytes = 0;
     bool updateRunning = false;

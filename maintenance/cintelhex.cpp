@@ -67,6 +67,7 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "IntelHex-> Can't open hex file";
+        errorText = file.errorString();
         return false;
     }
 

@@ -57,7 +57,8 @@ public:
     int NextPage(quint32 *address, const char **data, bool nextSegment);
 
     bool isValid() const { return valid; }
-    // Why the last file was refused, with its line number; empty for a usable file.
+    // Why the last file was refused, with its line number, or why it could not be opened; empty
+    // for a usable file.
     QString getErrorText() const { return errorText; }
     const QList<IntelHexSegment> &getSegments() const { return segments; }
     qint32 getTotalPages() const { return totalPages; }

@@ -68,6 +68,8 @@ QString cSettingsFile::kindName(LineKind kind)
         return QStringLiteral("console text");
     case OtherItem:
         return QStringLiteral("item of a kind settings files do not hold");
+    case LineKindCount:
+        break;
     }
     return QString();
 }

@@ -12,9 +12,11 @@ class cSettingsFile
 public:
     static constexpr const char *Suffix = "w57";
     static constexpr int LineCount = 11;
+    // Eleven lines are a few kilobytes; a larger file is none of ours and is not read.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
 
     // Why a line is not replayed; Replay for the lines that are.
-    enum LineKind { Replay, EmptyLine, JoinedItems, ConsoleLine, OtherItem };
+    enum LineKind { Replay, EmptyLine, JoinedItems, ConsoleLine, OtherItem, LineKindCount };
 
     // The item prefixes of the eleven lines, in file order.
     static const char *const LinePrefixes[LineCount];

@@ -209,11 +209,19 @@ private:
     // mainwindow_system.cpp, mainwindow_files.cpp, mainwindow_history.cpp
     void setServiceGroupsVisible(bool visible);
     void showWarning(const QString &title, const QString &text, const QString &detail);
+    void showNotice(PromptRequest::Kind kind, const QString &title, const QString &text,
+                    const QString &detail);
     // A file chosen through the prompt hook, starting in the folder last used (at first the
     // user's home); a name to save gets the request's suffix when it has none. Empty: cancelled.
     QString chooseFile(FileDialogRequest request);
     // Every history request of the sample page goes out here.
     void sendGraphRequest(const QString &request);
+    // Loading a settings file (mainwindow_files.cpp): its lines, or false when it was not read,
+    // which the user has been told; the lines to replay, the others logged as a count per kind;
+    // and the replay, which returns how many settings groups it put on the pages.
+    bool readSettingsFile(const QString &fileName, QStringList *lines);
+    static QStringList settingsLinesToReplay(const QStringList &lines);
+    int replaySettings(const QStringList &lines);
 
     Ui::MainWindow *ui = nullptr;
     MainWindowSetup mSetup;

@@ -52,13 +52,19 @@ QString MainWindow::chooseFile(FileDialogRequest request)
 
 void MainWindow::showWarning(const QString &title, const QString &text, const QString &detail)
 {
-    PromptRequest warning;
-    warning.kind = PromptRequest::Warning;
-    warning.title = title;
-    warning.text = text;
-    warning.informativeText = detail;
+    showNotice(PromptRequest::Warning, title, text, detail);
+}
+
+void MainWindow::showNotice(PromptRequest::Kind kind, const QString &title, const QString &text,
+                            const QString &detail)
+{
+    PromptRequest notice;
+    notice.kind = kind;
+    notice.title = title;
+    notice.text = text;
+    notice.informativeText = detail;
     if (mSetup.prompts.message)
-        mSetup.prompts.message(warning);
+        mSetup.prompts.message(notice);
 }
 
 void MainWindow::on_pushButtonSaveSettings_clicked()
@@ -110,12 +116,48 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
         return;
     }
 
+    QStringList lines;
+    if (!readSettingsFile(fileName, &lines))
+        return;
+    // A file of another unit does not bring along that unit's identity and calibration.
+    lines = mDeviceSettings->withOwnIdentity(settingsLinesToReplay(lines));
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    // Tried first: a file of which nothing can be used, such as a history export, is not
+    // replayed at all, as an unusable line would still take its group's place.
+    if (!cKMV7_Settings::anySettingsGroupIn(lines)) {
+        qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> "
+                                               "%1 holds no usable settings")
+                                        .arg(fileName);
+        showWarning(tr("Settings not loaded"),
+                    tr("%1 holds no settings for the KMV-7.").arg(shownName),
+                    tr("Nothing was changed. Choose a settings file (*.w57) saved by this "
+                       "program."));
+        return;
+    }
+    const int loaded = replaySettings(lines);
+    // Loading sends nothing: the pages show the file, the device keeps its own settings.
+    showNotice(PromptRequest::Information, tr("Settings loaded"),
+               tr("%1 of %2 settings groups were loaded from %3 and are shown on the pages.")
+                       .arg(loaded)
+                       .arg(int(cKMV7_Settings::CachedItemCount))
+                       .arg(shownName),
+               tr("Nothing was sent to the KMV-7: it keeps its own settings until you change a "
+                  "value on a page, which sends the loaded settings of that group."));
+}
+
+bool MainWindow::readSettingsFile(const QString &fileName, QStringList *lines)
+{
     QFile file(fileName);
     QByteArray bytes;
+    bool tooLarge = false;
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "on_pushButtonLoadSettings_clicked-> could not open settings file for reading";
     } else {
-        bytes = file.readAll();
+        // A file that does not tell its size in advance is read no further than the limit.
+        tooLarge = file.size() > cSettingsFile::MaxFileSize;
+        if (!tooLarge)
+            bytes = file.read(cSettingsFile::MaxFileSize + 1);
+        tooLarge = tooLarge || bytes.size() > cSettingsFile::MaxFileSize;
         if (file.error() != QFileDevice::NoError)
             qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked "
                                                    "-> reading %1 failed: %2")
@@ -126,28 +168,67 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
                     tr("The settings file %1 could not be read.")
                             .arg(QDir::toNativeSeparators(fileName)),
                     file.errorString());
-        return;
+        return false;
+    }
+    if (tooLarge) {
+        qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> "
+                                               "%1 is larger than %2 bytes, not read")
+                                        .arg(fileName)
+                                        .arg(cSettingsFile::MaxFileSize);
+        showWarning(
+                tr("Settings not loaded"),
+                tr("%1 is too large for a settings file.").arg(QDir::toNativeSeparators(fileName)),
+                tr("A settings file holds a few kilobytes; files over %1 MiB are not read.")
+                        .arg(cSettingsFile::MaxFileSize / (1024 * 1024)));
+        return false;
     }
     file.close();
 
     bool wasUtf8 = true;
-    const QStringList lines =
-            mDeviceSettings->withOwnIdentity(cSettingsFile::decode(bytes, &wasUtf8));
+    *lines = cSettingsFile::decode(bytes, &wasUtf8);
     if (!wasUtf8)
         qDebug() << "MainWindow::on_pushButtonLoadSettings_clicked -> not UTF-8, read as "
                     "Windows-1252";
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString &line = lines.at(n);
+    return true;
+}
+
+QStringList MainWindow::settingsLinesToReplay(const QStringList &lines)
+{
+    QStringList replayed;
+    int skipped[cSettingsFile::LineKindCount] = {};
+    for (const QString &line : lines) {
         const cSettingsFile::LineKind kind = cSettingsFile::classify(line);
-        if (kind != cSettingsFile::Replay) {
-            // Only the kind: the line is outside text.
+        if (kind == cSettingsFile::Replay)
+            replayed << line;
+        else
+            ++skipped[kind];
+    }
+    // Only the kinds: the lines are outside text.
+    for (int kind = 0; kind < cSettingsFile::LineKindCount; ++kind) {
+        if (skipped[kind] > 0)
             qDebug().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> "
-                                                 "line %1 skipped: %2")
-                                          .arg(n + 1)
-                                          .arg(cSettingsFile::kindName(kind));
-            continue;
-        }
+                                                 "%1 lines skipped: %2")
+                                          .arg(skipped[kind])
+                                          .arg(cSettingsFile::kindName(
+                                                  cSettingsFile::LineKind(kind)));
+    }
+    return replayed;
+}
+
+int MainWindow::replaySettings(const QStringList &lines)
+{
+    constexpr int Groups = cKMV7_Settings::CachedItemCount;
+    int before[Groups];
+    for (int group = 0; group < Groups; ++group)
+        before[group] = mDeviceSettings->acceptedReplies(cKMV7_Settings::CachedItem(group));
+    for (const QString &line : lines) {
         emit RestoreSetting(line);
         qDebug().noquote() << "MainWindow::on_pushButtonLoadSettings_clicked: " + line;
     }
+    int loaded = 0;
+    for (int group = 0; group < Groups; ++group) {
+        if (mDeviceSettings->acceptedReplies(cKMV7_Settings::CachedItem(group)) > before[group])
+            ++loaded;
+    }
+    return loaded;
 }

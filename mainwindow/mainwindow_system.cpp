@@ -200,6 +200,8 @@ void MainWindow::on_pushButtonUpdateFirmware_clicked()
             break;
         }
     }
+    // Why the file was refused, beneath the fixed warning.
+    box.informativeText = mFwUpdater->getFileProblem();
     if (mSetup.prompts.message)
         mSetup.prompts.message(box);
 }

@@ -19,7 +19,10 @@ bool showMessageBox(const PromptRequest &request)
         box.setIcon(QMessageBox::Question);
         if (request.buttons == PromptRequest::OkCancel) {
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            // Neither button is pressed by Enter alone.
+            // Neither button is pressed by Return or Enter. Showing the box makes Ok its default
+            // button, so the default is cleared once it is shown; exec() finds it shown already.
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
             for (QAbstractButton *button : box.buttons()) {
                 if (auto *push = qobject_cast<QPushButton *>(button)) {
                     push->setAutoDefault(false);

@@ -49,6 +49,27 @@ QString cKMV7_Settings::cachedItem(CachedItem item) const
     return mCachedItems[item];
 }
 
+int cKMV7_Settings::acceptedReplies(CachedItem item) const
+{
+    if (item < 0 || item >= CachedItemCount)
+        return 0;
+    return mAcceptedReplies[item];
+}
+
+bool cKMV7_Settings::anySettingsGroupIn(const QStringList &lines)
+{
+    cKMV7_Settings trial;
+    trial.setPromptHook([](const PromptRequest &) { return false; });
+    for (const QString &line : lines) {
+        trial.ProcessRestoredMsg(line);
+        for (int item = 0; item < CachedItemCount; ++item) {
+            if (trial.mAcceptedReplies[item] > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 void cKMV7_Settings::setPromptHook(PromptHook hook)
 {
     mPromptHook = std::move(hook);
@@ -371,16 +392,15 @@ void cKMV7_Settings::handleConsoleLine(const QString &part)
         sendConsoleCommand(QStringLiteral("reboot\n"));
     } else if (has("AP_START")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> AP_START received:" << text;
-        if (has("ok"))
-            emit StartAppUpdateReply(true);
+        // A refused start is told too: the updater would otherwise wait out the device's reboot.
+        emit StartAppUpdateReply(has("ok"));
     } else if (has("AP_END")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> AP_END received:" << text;
         if (has("ok"))
             emit EndAppUpdateReply(true);
     } else if (has("BL_START")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> BL_START received:" << text;
-        if (has("ok"))
-            emit StartBlUpdateReply(true);
+        emit StartBlUpdateReply(has("ok"));
     } else if (has("BL_END")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> BL_END received:" << text;
         if (has("ok"))

@@ -116,6 +116,11 @@ public:
 
     // The whole text of the last reply item of a group, empty until one arrived.
     QString cachedItem(CachedItem item) const;
+    // How many replies of a group its parser has accepted, settings-file lines included.
+    int acceptedReplies(CachedItem item) const;
+    // Whether replaying these settings-file lines would set at least one settings group. They
+    // are tried on a model of their own, so nothing of this one changes.
+    static bool anySettingsGroupIn(const QStringList &lines);
 
     // The working copy of the time-slot table.
     const QVariantList &timeSlots() const { return mTimeSlots.working; }
@@ -470,6 +475,7 @@ private:
     PromptHook mPromptHook;
     ComputerClock mComputerClock;
     QString mCachedItems[CachedItemCount];
+    int mAcceptedReplies[CachedItemCount] = {};
     bool mRestoring = false;
     int mEventsDay = 0;
     std::array<bool, SettingsGroupCount> mReported {};

@@ -106,6 +106,7 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
 
     acceptReply(mTimeZone, reported);
     markReported(TimeZoneGroup);
+    ++mAcceptedReplies[CachedTimeZone];
 }
 
 void cKMV7_Settings::setTimeZone(typeTimeZone value)
@@ -160,6 +161,7 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
     mNetworkDevice = JsonDeepCopy(mNetwork).toMap();
     mNetworkModified = false;
     markReported(NetworkGroup);
+    ++mAcceptedReplies[CachedNetwork];
 }
 
 void cKMV7_Settings::setNetworkField(const QString &key, const QVariant &value)
@@ -277,6 +279,7 @@ void cKMV7_Settings::UpdateSystem(QString payload)
 
     acceptReply(mSystem, reported);
     markReported(SystemDeviceGroup);
+    ++mAcceptedReplies[CachedSystemDevice];
 }
 
 void cKMV7_Settings::UpdateAdminOwner(QString payload)
@@ -308,4 +311,5 @@ void cKMV7_Settings::UpdateAdminOwner(QString payload)
     emit OwnerWebsiteChanged(fields.at(9));
     emit OwnerEmailChanged(fields.at(10));
     markReported(OwnerGroup);
+    ++mAcceptedReplies[CachedOwner];
 }

@@ -161,6 +161,7 @@ void cKMV7_Settings::UpdateDisplayAll(QString payload)
     mLcd.device = mLcd.working;
     mLcd.armed = true;
     markReported(DisplayAllGroup);
+    ++mAcceptedReplies[CachedDisplayAll];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,6 +246,7 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
     mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
     mDisplaySettingsArmed = true;
     markReported(DisplaySettingsGroup);
+    ++mAcceptedReplies[CachedDisplaySettings];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,4 +289,5 @@ void cKMV7_Settings::UpdateDisplayExternal(QString payload)
     emit RightChanged(externalIndex(mExternal.working, RightKey));
     acceptReply(mExternal, reported);
     markReported(ExternalDisplayGroup);
+    ++mAcceptedReplies[CachedExternalDisplay];
 }

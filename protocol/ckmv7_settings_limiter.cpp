@@ -244,6 +244,7 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
 
     acceptReply(mLimiter, reported);
     markReported(LimiterSettingsGroup);
+    ++mAcceptedReplies[CachedLimiterSettings];
 }
 
 // ---------------------------------------------------------------------------------------------

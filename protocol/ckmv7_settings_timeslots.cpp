@@ -134,6 +134,7 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
     mTimeSlots.device = mTimeSlots.working;
     mTimeSlots.armed = true;
     markReported(TimeSlotsGroup);
+    ++mAcceptedReplies[CachedTimeSlots];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,6 +168,7 @@ void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
     mBypass.device = mBypass.working;
     mBypass.armed = true;
     markReported(BypassRowsGroup);
+    ++mAcceptedReplies[CachedBypassRows];
     emit TimeBypassRowCount(rows.size());
 }
 

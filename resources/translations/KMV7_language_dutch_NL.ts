@@ -952,6 +952,34 @@ Update is cancelled. Make sure to load application or bootloader file.</source>
 
 De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translation>
     </message>
+    <message>
+        <source>%1 holds no settings for the KMV-7.</source>
+        <translation>%1 bevat geen instellingen voor de KMV-7.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Choose a settings file (*.w57) saved by this program.</source>
+        <translation>Er is niets gewijzigd. Kies een instellingenbestand (*.w57) dat met dit programma is opgeslagen.</translation>
+    </message>
+    <message>
+        <source>Settings loaded</source>
+        <translation>Instellingen geladen</translation>
+    </message>
+    <message>
+        <source>%1 of %2 settings groups were loaded from %3 and are shown on the pages.</source>
+        <translation>%1 van %2 instellingsgroepen zijn geladen uit %3 en worden op de pagina&apos;s getoond.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to the KMV-7: it keeps its own settings until you change a value on a page, which sends the loaded settings of that group.</source>
+        <translation>Er is niets naar de KMV-7 verzonden: deze houdt zijn eigen instellingen tot u een waarde op een pagina wijzigt, waarna de geladen instellingen van die groep worden verzonden.</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a settings file.</source>
+        <translation>%1 is te groot voor een instellingenbestand.</translation>
+    </message>
+    <message>
+        <source>A settings file holds a few kilobytes; files over %1 MiB are not read.</source>
+        <translation>Een instellingenbestand is enkele kilobytes groot; bestanden groter dan %1 MiB worden niet gelezen.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
@@ -1075,6 +1103,34 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>ERROR - Application update failed!</source>
         <translation>FOUT - Update van de applicatie mislukt!</translation>
+    </message>
+    <message>
+        <source>An update is running.</source>
+        <translation>Er loopt al een update.</translation>
+    </message>
+    <message>
+        <source>No file is chosen.</source>
+        <translation>Er is geen bestand gekozen.</translation>
+    </message>
+    <message>
+        <source>The file could not be opened: %1.</source>
+        <translation>Het bestand kon niet worden geopend: %1.</translation>
+    </message>
+    <message>
+        <source>The file is not a valid Intel HEX file: %1.</source>
+        <translation>Het bestand is geen geldig Intel HEX-bestand: %1.</translation>
+    </message>
+    <message>
+        <source>The file holds no data.</source>
+        <translation>Het bestand bevat geen gegevens.</translation>
+    </message>
+    <message>
+        <source>Its one segment at %1 holds %2 bytes, more than the %3 bytes of a bootloader: it holds the bootloader and the application together.</source>
+        <translation>Het enige segment op %1 bevat %2 bytes, meer dan de %3 bytes van een bootloader: het bevat de bootloader en de applicatie samen.</translation>
+    </message>
+    <message>
+        <source>Segments in the file: %1, the last one at %2. An application image needs two segments with the second at %3, a bootloader image one segment at %4.</source>
+        <translation>Segmenten in het bestand: %1, het laatste op %2. Een applicatiebestand heeft twee segmenten nodig, het tweede op %3; een bootloaderbestand één segment op %4.</translation>
     </message>
 </context>
 <context>

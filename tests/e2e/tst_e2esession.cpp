@@ -390,6 +390,13 @@ private slots:
 
         mFixture.fileAnswers.enqueue(mDir.filePath("site.w57"));
         click("pushButtonLoadSettings");
+        // The load tells what it put on the pages, and that the device was sent nothing.
+        QCOMPARE(mFixture.prompts.size(), 1);
+        QCOMPARE(mFixture.prompts.first().kind, PromptRequest::Information);
+        QVERIFY2(
+                mFixture.prompts.first().text.startsWith(QLatin1String("10 of 10 settings groups")),
+                qPrintable(mFixture.prompts.first().text));
+        mFixture.prompts.clear();
         VERIFY_SAME(mPages, pagesShown(mFixture.window()));
         QCOMPARE(storedAt(mFixture.device, "limiter=*&settings", "allowed_levels/a"),
                  QStringLiteral("103"));

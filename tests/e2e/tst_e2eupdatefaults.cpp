@@ -4,6 +4,7 @@
 // the links wait. A failed update ends in the error box, an empty progress bar, a flash that does
 // not hold the image and the controls of the firmware the device runs, and the user's second try
 // succeeds; an update that only took long ends as a success, without an error.
+#include "cfwupdater.h"
 #include "hexfixture.h"
 #include "hidapidouble.h"
 #include "pagestate.h"
@@ -27,6 +28,8 @@ constexpr int PageAckTimeoutMs = 2000;
 constexpr int RebootTimeoutMs = 6000;
 // A reboot, its new connection and the read-out after it.
 constexpr int ReadOutAfterUpdateMs = 30000;
+static_assert(cFwUpdater::DefaultRebootTimeout > ReadOutAfterUpdateMs,
+              "a failure told only after the reboot wait must miss the wait for it");
 
 } // namespace
 
@@ -95,9 +98,12 @@ private slots:
 
         WindowFixture fixture;
         QVERIFY(PageState::apply(fixture.device));
-        fixture.adjustSetup = [](MainWindowSetup &setup) {
+        fixture.adjustSetup = [fault](MainWindowSetup &setup) {
             setup.updatePageAckTimeoutMs = PageAckTimeoutMs;
-            setup.updateRebootTimeoutMs = RebootTimeoutMs;
+            // A refused start is told at once: the program's own wait for a reboot would outlast
+            // the wait for the error box below.
+            setup.updateRebootTimeoutMs =
+                    fault == AckWithoutOk ? cFwUpdater::DefaultRebootTimeout : RebootTimeoutMs;
         };
         QVERIFY(connectOver(fixture, Link(link)));
         auto *progress = fixture.widget<QProgressBar>("progressBarFirmwareUpdate");

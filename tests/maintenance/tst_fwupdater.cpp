@@ -788,7 +788,8 @@ void tst_FwUpdater::simulatedDeviceFailuresEndTheUpdate()
         break;
     }
     bench.device.setRebootDelay(20);
-    bench.updater.setTimeouts(150, 500);
+    // A refused start is told at once, long before the wait for a reboot would end.
+    bench.updater.setTimeouts(150, fault == 0 ? cFwUpdater::DefaultRebootTimeout : 500);
     QVERIFY(bench.updater.OpenFile(imageFile(true, pattern(5 * 128, 4))));
     bench.updater.StartUpdate();
     QTRY_COMPARE_WITH_TIMEOUT(bench.finished, 1, 10000);

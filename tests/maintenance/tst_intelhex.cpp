@@ -293,6 +293,10 @@ void tst_IntelHex::unopenableFile()
     QCOMPARE(hex.getSegments().size(), 1);
     QVERIFY(hex.getSegments().first().data.isEmpty());
     QCOMPARE(log.count(QStringLiteral("IntelHex-> Can't open hex file")), 1);
+    // Why, as the file system says it.
+    QFile missing(mDir.path() + QStringLiteral("/missing.hex"));
+    QVERIFY(!missing.open(QIODevice::ReadOnly));
+    QCOMPARE(hex.getErrorText(), missing.errorString());
 }
 
 void tst_IntelHex::toolMadeFilesReadAsTheirBinary_data()

@@ -1,5 +1,6 @@
 // The real dialogs behind the window's prompt hooks: the message box shows the request's kind
-// and buttons, and Enter presses the question's default button (none for Ok and Cancel).
+// and buttons, Return and Enter press the question's default button and nothing in a question
+// without one (Ok and Cancel), and Escape declines.
 #include "windowprompts.h"
 
 #include <QApplication>
@@ -14,31 +15,32 @@ struct Seen
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QString text;
+    QString informativeText;
+    // The box was still open after the key.
+    bool openAfterKey = false;
 };
 
-// Shows the request with the real message box, notes what it shows and presses `key` in it.
+// Shows the request with the real message box, notes what it shows and presses `key` where a
+// user's key goes: at the box's focused widget. A box the key leaves open is closed with Escape.
 bool answer(const PromptRequest &request, Qt::Key key, Seen *seen)
 {
     QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         seen->icon = box->icon();
         seen->buttons = box->standardButtons();
-        auto *focused = qobject_cast<QPushButton *>(box->focusWidget());
-        QPushButton *defaultButton = box->defaultButton();
-        // What Enter presses: the default button, or else the focused auto-default one.
-        if (!defaultButton && focused && focused->autoDefault())
-            defaultButton = focused;
-        seen->defaultButton =
-                defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton;
         seen->text = box->text();
-        if (key == Qt::Key_Escape || defaultButton)
-            QTest::keyClick(box, key);
-        else
-            box->reject();
+        seen->informativeText = box->informativeText();
+        QWidget *target = box->focusWidget() ? box->focusWidget() : box.data();
+        QTest::keyClick(target, key);
+        seen->openAfterKey = box && box->isVisible();
+        if (seen->openAfterKey)
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key_Escape);
+        // Nothing may keep the test waiting on the box.
+        if (box && box->isVisible())
+            box->done(QMessageBox::Abort);
     });
     return WindowPrompts::dialogs().message(request);
 }
@@ -55,32 +57,46 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("defaultAnswer");
+        QTest::addColumn<int>("key");
         QTest::addColumn<int>("icon");
         QTest::addColumn<int>("shownButtons");
-        QTest::addColumn<int>("enterPresses"); // -1: not looked at
-        QTest::addColumn<bool>("accepted"); // by Enter
+        QTest::addColumn<bool>("keyCloses");
+        QTest::addColumn<bool>("accepted");
 
+        const int question = PromptRequest::Question;
         const int yesNo = QMessageBox::Yes | QMessageBox::No;
-        QTest::newRow("question, default No")
-                << int(PromptRequest::Question) << int(PromptRequest::YesNo)
-                << int(PromptRequest::No) << int(QMessageBox::Question) << yesNo
-                << int(QMessageBox::No) << false;
-        QTest::newRow("question, default Yes")
-                << int(PromptRequest::Question) << int(PromptRequest::YesNo)
-                << int(PromptRequest::Yes) << int(QMessageBox::Question) << yesNo
-                << int(QMessageBox::Yes) << true;
-        QTest::newRow("Ok and Cancel, no default")
-                << int(PromptRequest::Question) << int(PromptRequest::OkCancel)
-                << int(PromptRequest::No) << int(QMessageBox::Question)
-                << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::NoButton)
-                << false;
+        const int okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+        QTest::newRow("question, default No, Return")
+                << question << int(PromptRequest::YesNo) << int(PromptRequest::No)
+                << int(Qt::Key_Return) << int(QMessageBox::Question) << yesNo << true << false;
+        QTest::newRow("question, default Yes, Return")
+                << question << int(PromptRequest::YesNo) << int(PromptRequest::Yes)
+                << int(Qt::Key_Return) << int(QMessageBox::Question) << yesNo << true << true;
+        QTest::newRow("question, default Yes, Enter")
+                << question << int(PromptRequest::YesNo) << int(PromptRequest::Yes)
+                << int(Qt::Key_Enter) << int(QMessageBox::Question) << yesNo << true << true;
+        QTest::newRow("question, default Yes, Escape")
+                << question << int(PromptRequest::YesNo) << int(PromptRequest::Yes)
+                << int(Qt::Key_Escape) << int(QMessageBox::Question) << yesNo << true << false;
+        // No default button: neither key answers; the box waits, and Escape then cancels.
+        QTest::newRow("Ok and Cancel, Return")
+                << question << int(PromptRequest::OkCancel) << int(PromptRequest::No)
+                << int(Qt::Key_Return) << int(QMessageBox::Question) << okCancel << false << false;
+        QTest::newRow("Ok and Cancel, Enter")
+                << question << int(PromptRequest::OkCancel) << int(PromptRequest::No)
+                << int(Qt::Key_Enter) << int(QMessageBox::Question) << okCancel << false << false;
+        QTest::newRow("Ok and Cancel, Escape")
+                << question << int(PromptRequest::OkCancel) << int(PromptRequest::No)
+                << int(Qt::Key_Escape) << int(QMessageBox::Question) << okCancel << true << false;
         // A notice has its one button; it is read and taken, whatever key ends it.
         QTest::newRow("warning") << int(PromptRequest::Warning) << int(PromptRequest::YesNo)
-                                 << int(PromptRequest::No) << int(QMessageBox::Warning)
-                                 << int(QMessageBox::Ok) << -1 << true;
+                                 << int(PromptRequest::No) << int(Qt::Key_Return)
+                                 << int(QMessageBox::Warning) << int(QMessageBox::Ok) << true
+                                 << true;
         QTest::newRow("critical") << int(PromptRequest::Critical) << int(PromptRequest::YesNo)
-                                  << int(PromptRequest::No) << int(QMessageBox::Critical)
-                                  << int(QMessageBox::Ok) << -1 << true;
+                                  << int(PromptRequest::No) << int(Qt::Key_Escape)
+                                  << int(QMessageBox::Critical) << int(QMessageBox::Ok) << true
+                                  << true;
     }
 
     void messageBox()
@@ -88,9 +104,10 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, buttons);
         QFETCH(int, defaultAnswer);
+        QFETCH(int, key);
         QFETCH(int, icon);
         QFETCH(int, shownButtons);
-        QFETCH(int, enterPresses);
+        QFETCH(bool, keyCloses);
         QFETCH(bool, accepted);
 
         PromptRequest request;
@@ -99,23 +116,14 @@ private slots:
         request.defaultButton = PromptRequest::Button(defaultAnswer);
         request.title = QStringLiteral("Title");
         request.text = QStringLiteral("Text");
+        request.informativeText = QStringLiteral("More");
         Seen seen;
-        QCOMPARE(answer(request, Qt::Key_Return, &seen), accepted);
+        QCOMPARE(answer(request, Qt::Key(key), &seen), accepted);
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(int(seen.buttons), shownButtons);
-        if (enterPresses >= 0)
-            QCOMPARE(int(seen.defaultButton), enterPresses);
+        QCOMPARE(seen.openAfterKey, !keyCloses);
         QCOMPARE(seen.text, QStringLiteral("Text"));
-    }
-
-    void escapeDeclinesAQuestion()
-    {
-        PromptRequest request;
-        request.kind = PromptRequest::Question;
-        request.defaultButton = PromptRequest::Yes;
-        Seen seen;
-        QVERIFY(!answer(request, Qt::Key_Escape, &seen));
-        QCOMPARE(int(seen.defaultButton), int(QMessageBox::Yes));
+        QCOMPARE(seen.informativeText, QStringLiteral("More"));
     }
 };
 

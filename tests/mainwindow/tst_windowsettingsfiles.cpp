@@ -1,6 +1,7 @@
 // Settings files through the System page's Backup and Restore buttons, against the simulated
 // device: the eleven lines byte for byte, a save and load that sends nothing and shows the same
-// values, a hostile file that changes and sends nothing while its settings lines still load, the
+// values, a hostile file that changes and sends nothing while its settings lines still load, what
+// a load tells the user, a file of nothing usable or too large that changes nothing, the
 // encodings, the file dialogs, and failures told to the user.
 #include "logcapture.h"
 #include "pageactions.h"
@@ -203,7 +204,10 @@ private slots:
         QCOMPARE(differences(saved, pageValues(fixture)).join('\n'), QString());
         QCOMPARE(commandsWithin3s(fixture).join('\n'), QString());
         QCOMPARE(differences(saved, pageValues(fixture)).join('\n'), QString());
-        QVERIFY(fixture.prompts.isEmpty());
+        QCOMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(fixture.prompts.first().kind, PromptRequest::Information);
+        QVERIFY2(fixture.prompts.first().text.startsWith(QLatin1String("10 of 10 settings groups")),
+                 qPrintable(fixture.prompts.first().text));
     }
 
     void hostileFile()
@@ -278,13 +282,20 @@ private slots:
         QCOMPARE(commandsWithin3s(fixture).join('\n'), QString());
         QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
         QCOMPARE(events->rowCount(), eventRows);
-        QVERIFY(fixture.prompts.isEmpty());
+        // The owner and the time zone; the network line answers nothing.
+        QCOMPARE(fixture.prompts.size(), 1);
+        QVERIFY2(fixture.prompts.first().text.startsWith(QLatin1String("2 of 10 settings groups")),
+                 qPrintable(fixture.prompts.first().text));
         QCOMPARE(differences(expected, pageValues(fixture)).join('\n'), QString());
 
-        // Each skipped line by its kind; none of their texts reaches the log.
-        QCOMPARE(log.matching(QStringLiteral("skipped: console text")).size(), 5);
-        QCOMPARE(log.matching(QStringLiteral("skipped: several joined items")).size(), 2);
-        QCOMPARE(log.matching(QStringLiteral("skipped: item of a kind")).size(), 2);
+        // The skipped lines counted by their kind; none of their texts reaches the log.
+        QCOMPARE(log.matching(QStringLiteral("lines skipped")),
+                 QStringList({"MainWindow::on_pushButtonLoadSettings_clicked -> 2 lines skipped: "
+                              "several joined items",
+                              "MainWindow::on_pushButtonLoadSettings_clicked -> 5 lines skipped: "
+                              "console text",
+                              "MainWindow::on_pushButtonLoadSettings_clicked -> 2 lines skipped: "
+                              "item of a kind settings files do not hold"}));
         for (const char *text :
              {"Please reboot", "flashclear", "HID now", "kmv7_boot", "gain_value", "0xa", "Joined"})
             QCOMPARE(log.matching(QLatin1String(text)), QStringList());
@@ -394,6 +405,118 @@ private slots:
         for (const char *key : {"serial_number", "factory_calibration"})
             QCOMPARE(storedAt(device, system, QLatin1String(key)),
                      expected.value(QLatin1String(key)).toString());
+    }
+
+    void loadTells_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: the program's own history export
+        QTest::addColumn<QString>("loaded"); // how the message begins; empty: nothing loaded
+
+        QTest::newRow("one group") << QByteArray("admin=*&owner=[Acme,,,,,,,,,,]\n")
+                                   << QStringLiteral("1 of 10 settings groups were loaded from ");
+        QTest::newRow("history export") << QByteArray() << QString();
+        // What saving writes before the device has answered.
+        QTest::newRow("mic gain only")
+                << QByteArray("\n\nlimiter=*&micgain=-6\n\n\n\n\n\n\n\n\n") << QString();
+        // Lines that look right, but their groups refuse them.
+        QTest::newRow("unusable items")
+                << QByteArray("limiter=*&settings={broken\ndisplay=*&all=0xZZ\n"
+                              "admin=*&owner=[Acme]\ntimeslots=*&slots=[1,2,3]\n")
+                << QString();
+    }
+
+    void loadTells()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, loaded);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        QTRY_VERIFY(!fixture.widget<QLineEdit>("lineEditSerialNumber")->text().isEmpty());
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("picked.w57"));
+        if (bytes.isEmpty()) {
+            fixture.fileAnswers.enqueue(file);
+            click(fixture, "pushButtonExportGraph");
+            QVERIFY(readFile(file).contains(';'));
+        } else {
+            QVERIFY(writeFile(file, bytes));
+        }
+        const QMap<QString, QString> before = pageValues(fixture);
+        const QString saved = QDir(fixture.folder()).filePath(QStringLiteral("before.w57"));
+        fixture.fileAnswers.enqueue(saved);
+        click(fixture, "pushButtonSaveSettings");
+
+        fixture.clearDeviceMessages();
+        fixture.prompts.clear();
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+
+        QCOMPARE(fixture.prompts.size(), 1);
+        const PromptRequest &told = fixture.prompts.first();
+        if (!loaded.isEmpty()) {
+            QCOMPARE(told.kind, PromptRequest::Information);
+            QCOMPARE(told.title, QStringLiteral("Settings loaded"));
+            QCOMPARE(told.text,
+                     loaded + QDir::toNativeSeparators(file)
+                             + QStringLiteral(" and are shown on the pages."));
+            QVERIFY2(told.informativeText.startsWith(
+                             QLatin1String("Nothing was sent to the KMV-7: it keeps its own "
+                                           "settings until you change a value on a page")),
+                     qPrintable(told.informativeText));
+            return;
+        }
+        QCOMPARE(told.kind, PromptRequest::Warning);
+        QCOMPARE(told.title, QStringLiteral("Settings not loaded"));
+        QCOMPARE(told.text,
+                 QDir::toNativeSeparators(file)
+                         + QStringLiteral(" holds no settings for the KMV-7."));
+        // Nothing changed: the pages, and what a save writes.
+        QCOMPARE(differences(before, pageValues(fixture)).join('\n'), QString());
+        const QString after = QDir(fixture.folder()).filePath(QStringLiteral("after.w57"));
+        fixture.fileAnswers.enqueue(after);
+        click(fixture, "pushButtonSaveSettings");
+        QCOMPARE(readFile(after), readFile(saved));
+        QCOMPARE(fixture.deviceCommands(), QStringList());
+    }
+
+    void fileSize_data()
+    {
+        QTest::addColumn<int>("size"); // of a file of blank lines
+        QTest::addColumn<bool>("read");
+
+        QTest::newRow("1 MiB") << 1024 * 1024 << true;
+        QTest::newRow("1 MiB and a byte") << 1024 * 1024 + 1 << false;
+    }
+
+    void fileSize()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, read);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("blank.w57"));
+        QVERIFY(writeFile(file, QByteArray(size, '\n')));
+        LogCapture log;
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+
+        QCOMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
+        if (read) {
+            // One line in the log for all of them.
+            QCOMPARE(log.matching(QStringLiteral("lines skipped")),
+                     QStringList(QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> "
+                                                "%1 lines skipped: empty line")
+                                         .arg(size)));
+            QVERIFY(fixture.prompts.first().text.endsWith(QLatin1String(" holds no settings for "
+                                                                        "the KMV-7.")));
+        } else {
+            QCOMPARE(log.matching(QStringLiteral("lines skipped")), QStringList());
+            QCOMPARE(fixture.prompts.first().text,
+                     QDir::toNativeSeparators(file)
+                             + QStringLiteral(" is too large for a settings file."));
+        }
     }
 
     void encodings_data()

@@ -1,7 +1,8 @@
 // The buttons of the system, service, owner and information pages against the simulated device
-// over TCP: the exact line each one sends, the owner line's states and length limit, the serial
-// numbers through the write-back, the calibration start, the firmware file choice with its three
-// warnings and an update started through the buttons, and the web page setting.
+// over TCP: the exact line each one sends, the factory-defaults question in the real message box,
+// the owner line's states and length limit, the serial numbers through the write-back, the
+// calibration start, the firmware file choice with its three warnings and their reasons and an
+// update started through the buttons, and the web page setting.
 #include "cfwupdater.h"
 #include "deviceprotocol.h"
 #include "dialogcalibrate.h"
@@ -16,8 +17,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -111,6 +114,54 @@ private slots:
         }
         if (!expected.isEmpty())
             QTRY_COMPARE(fixture.deviceCommands().value(0), expected.trimmed());
+    }
+
+    void factoryDefaultsWithTheRealBox_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a click on Ok
+        QTest::addColumn<bool>("sent");
+
+        QTest::newRow("Return") << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Ok clicked") << 0 << true;
+    }
+
+    void factoryDefaultsWithTheRealBox()
+    {
+        // A stray key must not wipe the device: the question has no default button.
+        QFETCH(int, key);
+        QFETCH(bool, sent);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        fixture.answer = [](const PromptRequest &request) {
+            return WindowPrompts::dialogs().message(request);
+        };
+        bool openAfterKey = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box =
+                    qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!key) {
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return;
+            }
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key(key));
+            openAfterKey = box && box->isVisible();
+            if (box)
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(),
+                                Qt::Key_Escape);
+            if (box && box->isVisible())
+                box->done(QMessageBox::Abort);
+        });
+        const int before = fixture.windowMessages().size();
+        click(fixture, "pushButtonDefaultParameters");
+
+        QCOMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(openAfterKey, key != 0);
+        QCOMPARE(sentSince(fixture, before),
+                 sent ? QStringList(QStringLiteral("fact\n")) : QStringList());
     }
 
     void factoryDefaultsWriteNothingBack()
@@ -280,26 +331,39 @@ private slots:
     {
         QTest::addColumn<QString>("image"); // the file the dialog answers with; empty: cancelled
         QTest::addColumn<QString>("warning"); // the start of the box text; empty: none
+        QTest::addColumn<QString>("reason"); // in the box's informative text
         QTest::addColumn<bool>("updates");
 
+        const QString notLoaded = QStringLiteral("WARNING! - No firmware file loaded\n\n");
+        const QString notValid = QStringLiteral("WARNING! - No valid hex file loaded\n\n");
         QTest::newRow("dialog cancelled")
-                << QString() << QStringLiteral("WARNING! - No firmware file loaded\n\n") << false;
-        QTest::newRow("missing file")
-                << QStringLiteral("missing.hex")
-                << QStringLiteral("WARNING! - No firmware file loaded\n\n") << false;
+                << QString() << notLoaded << QStringLiteral("No file is chosen.") << false;
+        QTest::newRow("missing file") << QStringLiteral("missing.hex") << notLoaded
+                                      << QStringLiteral("The file could not be opened: ") << false;
         QTest::newRow("combination")
                 << QStringLiteral("combination.hex")
-                << QStringLiteral("WARNING! - Combination hex file loaded\n\n") << false;
+                << QStringLiteral("WARNING! - Combination hex file loaded\n\n")
+                << QStringLiteral("more than the 65535 bytes of a bootloader") << false;
         QTest::newRow("wrong address")
-                << QStringLiteral("elsewhere.hex")
-                << QStringLiteral("WARNING! - No valid hex file loaded\n\n") << false;
-        QTest::newRow("application") << QStringLiteral("application.hex") << QString() << true;
+                << QStringLiteral("elsewhere.hex") << notValid
+                << QStringLiteral("Segments in the file: 1, the last one at 0x20000000. An "
+                                  "application image needs two segments with the second at "
+                                  "0x08010000")
+                << false;
+        QTest::newRow("bad checksum")
+                << QStringLiteral("damaged.hex") << notValid
+                << QStringLiteral("The file is not a valid Intel HEX file: line 3: the checksum "
+                                  "does not match.")
+                << false;
+        QTest::newRow("application")
+                << QStringLiteral("application.hex") << QString() << QString() << true;
     }
 
     void firmwareUpdate()
     {
         QFETCH(QString, image);
         QFETCH(QString, warning);
+        QFETCH(QString, reason);
         QFETCH(bool, updates);
 
         using namespace HexFixture;
@@ -309,6 +373,9 @@ private slots:
                   FwUpdateFixture::imageLines(false, pattern(cFwUpdater::BootloaderMaxSize + 17)));
         writeFile(mDir.path(), "elsewhere.hex",
                   dataRecords(0x20000000, pattern(64), 16) << endOfFile());
+        QStringList damaged = FwUpdateFixture::imageLines(true, application);
+        damaged[2].replace(damaged[2].size() - 2, 2, damaged[2].endsWith("00") ? "01" : "00");
+        writeFile(mDir.path(), "damaged.hex", damaged);
 
         WindowFixture fixture;
         QVERIFY(fixture.connectOverTcp());
@@ -331,6 +398,8 @@ private slots:
             QCOMPARE(fixture.prompts.first().title, QStringLiteral("Caution"));
             QVERIFY2(fixture.prompts.first().text.startsWith(warning),
                      qPrintable(fixture.prompts.first().text));
+            QVERIFY2(fixture.prompts.first().informativeText.contains(reason),
+                     qPrintable(fixture.prompts.first().informativeText));
         } else {
             QCOMPARE(fixture.prompts.size(), 0);
         }

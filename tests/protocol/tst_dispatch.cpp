@@ -31,6 +31,8 @@ private slots:
     void consoleLineIsLoggedUpToItsFirstEquals();
     void cachedItems_data();
     void cachedItems();
+    void acceptedReplies_data();
+    void acceptedReplies();
     void unknownItemsAreDroppedSilently_data();
     void unknownItemsAreDroppedSilently();
     void itemsOfOneLineAreHandledInOrder();
@@ -66,14 +68,19 @@ void tst_Dispatch::consoleLines_data()
     QTest::newRow("bootloader without Verbose") << "kmv7_boot 1.0.3" << none << none;
     QTest::newRow("HID connected") << "HID now connected" << none << QStringList {"ver\n"};
     QTest::newRow("AP_START ok") << "AP_START ok" << QStringList {"StartAppUpdateReply"} << none;
-    QTest::newRow("AP_START failed") << "AP_START failed" << none << none;
+    // A refused start is told, with false.
+    QTest::newRow("AP_START failed")
+            << "AP_START failed" << QStringList {"StartAppUpdateReply"} << none;
     QTest::newRow("AP_END ok") << "AP_END ok" << QStringList {"EndAppUpdateReply"} << none;
     QTest::newRow("BL_START ok") << "BL_START ok" << QStringList {"StartBlUpdateReply"} << none;
+    QTest::newRow("BL_START failed")
+            << "prg BL_START failed" << QStringList {"StartBlUpdateReply"} << none;
     QTest::newRow("BL_END ok") << "BL_END ok" << QStringList {"EndBlUpdateReply"} << none;
     QTest::newRow("BL_END without ok") << "BL_END" << none << none;
     QTest::newRow("AP_START wins over prg") << "prg AP_START ok"
                                             << QStringList {"StartAppUpdateReply"} << none;
-    QTest::newRow("AP_START with prg, no ok") << "prg AP_START" << none << none;
+    QTest::newRow("AP_START with prg, no ok")
+            << "prg AP_START" << QStringList {"StartAppUpdateReply"} << none;
     QTest::newRow("page acknowledgement") << "prg 0x08004000 ok"
                                           << QStringList {"FirmwareUpdateReply"} << none;
     QTest::newRow("unknown text") << "hello there" << none << none;
@@ -102,13 +109,17 @@ void tst_Dispatch::consoleLines()
     cKMV7_Settings model;
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
     QSignalSpy startApp(&model, &cKMV7_Settings::StartAppUpdateReply);
+    QSignalSpy startBl(&model, &cKMV7_Settings::StartBlUpdateReply);
     SignalRecorder recorder(&model);
     feed(model, line);
 
     QCOMPARE(recorder.namesWithout({"TransmitMsg"}), signalNames);
     QCOMPARE(sent(transmit), sends);
-    for (const QList<QVariant> &args : startApp)
-        QCOMPARE(args.at(0).toBool(), true);
+    // A start answer is accepted exactly when it says "ok".
+    for (const QSignalSpy *spy : {&startApp, &startBl}) {
+        for (const QList<QVariant> &args : *spy)
+            QCOMPARE(args.at(0).toBool(), line.contains(QLatin1String("ok")));
+    }
 }
 
 void tst_Dispatch::factoryResetClearsTheBypassRowWidgets()
@@ -295,6 +306,64 @@ void tst_Dispatch::cachedItems()
     const QString newer = item.section('=', 0, 1) + QStringLiteral("=[]");
     feed(model, newer);
     QCOMPARE(model.cachedItem(cKMV7_Settings::CachedItem(cached)), newer);
+}
+
+// Which replies count as accepted for their settings group, and the same answer for the lines of
+// a settings file tried beforehand.
+void tst_Dispatch::acceptedReplies_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("group"); // -1: none
+    QTest::addColumn<bool>("accepted");
+
+    const auto rows = [](const char *name, int group, const QString &good, const QString &bad) {
+        QTest::newRow(name) << good << group << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, unusable").arg(QLatin1String(name))))
+                << bad << group << false;
+    };
+    rows("limiter settings", cKMV7_Settings::CachedLimiterSettings,
+         R"(limiter=*&settings={"mode":1})", "limiter=*&settings={broken");
+    rows("display settings", cKMV7_Settings::CachedDisplaySettings,
+         R"(display=*&settings=[{"max":90},{"max":95}])", "display=*&settings=[1,2]");
+    QString table = QStringLiteral("timeslots=*&slots=[0");
+    for (int n = 1; n < cKMV7_Settings::TimeSlotTableLength; ++n)
+        table += QStringLiteral(",0");
+    rows("time slots", cKMV7_Settings::CachedTimeSlots, table + QLatin1Char(']'),
+         "timeslots=*&slots=[1,2,3]");
+    rows("bypass rows", cKMV7_Settings::CachedBypassRows, "timeslots=*&_bypass=[]",
+         "timeslots=*&_bypass=[1]");
+    rows("owner", cKMV7_Settings::CachedOwner, "admin=*&owner=[Acme,Hall,,,,,,,,,]",
+         "admin=*&owner=[Acme,Hall]");
+    rows("time zone", cKMV7_Settings::CachedTimeZone, R"(cfg=*&timezone={"use_dst":1})",
+         "cfg=*&timezone=[]");
+    rows("display all", cKMV7_Settings::CachedDisplayAll, "display=*&all=0x10030201",
+         "display=*&all=0xZZ");
+    rows("external display", cKMV7_Settings::CachedExternalDisplay,
+         R"(display=*&external={"type":"KMV-R20"})", "display=*&external=[]");
+    rows("system device", cKMV7_Settings::CachedSystemDevice,
+         R"(system=*&device={"serial_number":"K7-1"})", "system=*&device={broken");
+    rows("network", cKMV7_Settings::CachedNetwork, R"(usr=*&setup={"dhcp":1})", "usr=*&setup=[]");
+    // The mic gain is no settings group of a file.
+    QTest::newRow("mic gain") << "limiter=*&micgain=-6" << -1 << false;
+}
+
+void tst_Dispatch::acceptedReplies()
+{
+    QFETCH(QString, item);
+    QFETCH(int, group);
+    QFETCH(bool, accepted);
+
+    QCOMPARE(cKMV7_Settings::anySettingsGroupIn({item}), accepted);
+    // Behind an unusable line as well.
+    QCOMPARE(cKMV7_Settings::anySettingsGroupIn({"limiter=*&settings={broken", item}), accepted);
+
+    cKMV7_Settings model;
+    feed(model, item);
+    feed(model, item);
+    for (int other = 0; other < cKMV7_Settings::CachedItemCount; ++other) {
+        QCOMPARE(model.acceptedReplies(cKMV7_Settings::CachedItem(other)),
+                 other == group && accepted ? 2 : 0);
+    }
 }
 
 void tst_Dispatch::unknownItemsAreDroppedSilently_data()
