@@ -239,8 +239,9 @@ private:
     QString mServiceCode;
     // The link the device was last asked "ver" over, numbered as activeLink() numbers them.
     int mAnnouncedLink = 0;
-    // Ticks since a new connection asked "ver" without an answer; -1 once the device has told
-    // its firmware (or nothing is connected). Unanswered, "ver" is asked again every few ticks.
+    // Ticks since a new connection or the end of an update asked "ver" without an answer; -1
+    // once the device has told its firmware (or nothing is connected). Unanswered, "ver" is asked
+    // again every few ticks.
     int mModeQuestionTicks = -1;
     static constexpr int ModeQuestionRepeatTicks = 3;
     // How often the read-out has asked for the groups not yet reported; 0 while none runs.

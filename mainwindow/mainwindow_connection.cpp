@@ -474,6 +474,10 @@ void MainWindow::UpdateFinished()
     // connection.
     mConnectionState = StateDisconnected;
     mAnnouncedLink = 0;
+    // Over TCP the link stays up through the reboot, and only the device's start-up line would
+    // tell which firmware runs now; it may never come, and after a failed update the device may
+    // not even reboot.
+    mModeQuestionTicks = 0;
     emit TransmitMsg(QStringLiteral("reboot\n"));
 }
 
