@@ -307,6 +307,7 @@ void UdpBroadcast::on_pushButtonCancel_clicked()
 {
     ui->labelInfo->setText(QString());
     hide();
+    emit ChoiceCancelled();
 }
 
 void UdpBroadcast::setErrorInfo(QString info)

@@ -75,6 +75,8 @@ public:
 signals:
     void SearchTimeOut();
     void connectToServer(QString hostaddress, ushort port);
+    // The user closed the dialog with Cancel.
+    void ChoiceCancelled();
 
 private slots:
     void readyReadLan();

@@ -5,6 +5,7 @@
 #include "windowprompts.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QLocale>
 #include <QMainWindow>
@@ -191,6 +192,14 @@ private:
     // 3 TCP.
     static int activeLink(EConnectionStates state);
     void setConnectionLabel(const QString &link, const QString &mode);
+    // Whether the polled device answers: a line from any link, the check on each tick, the
+    // start of a new connection, and what the label and the live displays show of it.
+    void deviceAnswered();
+    void watchDeviceAnswers();
+    void resetAnswerWatch();
+    void showAnswerState();
+    // A failed connect or a cancelled choice of modules: the search goes on while no link is up.
+    void resumeDeviceSearch();
     void sendReadOut();
     // The read-out's items that the device has not reported yet are asked again, once the link
     // has sent and awaited everything before; after the last try their pages are disabled and the
@@ -249,6 +258,14 @@ private:
     static constexpr int ReadOutAttempts = 4;
     // The groups the last read-out could not read, one bit per cKMV7_Settings::SettingsGroup.
     unsigned mUnreadGroups = 0;
+    // Time since the last line from the device while it is polled; invalid while it is not.
+    QElapsedTimer mSinceAnswer;
+    // No line for NoAnswerLimitMs while polled: the label and the live displays say so.
+    bool mDeviceSilent = false;
+    static constexpr int NoAnswerLimitMs = 5000;
+    // The link and mode words of the connection label shown last.
+    QString mLabelLink;
+    QString mLabelMode;
     bool mWiringFailed = false;
     bool mClosing = false;
 

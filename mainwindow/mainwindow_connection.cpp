@@ -78,9 +78,73 @@ int MainWindow::activeLink(EConnectionStates state)
 
 void MainWindow::setConnectionLabel(const QString &link, const QString &mode)
 {
-    ui->labelConnectText->setText(QStringLiteral("KMV-7: ") + tr("connected") + QStringLiteral(" [")
-                                  + link + QStringLiteral(" - ") + mode + QLatin1Char(']'));
+    mLabelLink = link;
+    mLabelMode = mode;
+    ui->labelConnectText->setText(
+            QStringLiteral("KMV-7: ") + (mDeviceSilent ? tr("no answer") : tr("connected"))
+            + QStringLiteral(" [") + link + QStringLiteral(" - ") + mode + QLatin1Char(']'));
     ui->labelConnectState->setEnabled(true);
+}
+
+void MainWindow::deviceAnswered()
+{
+    mSinceAnswer.start();
+    if (!mDeviceSilent)
+        return;
+    mDeviceSilent = false;
+    qDebug().noquote() << "MainWindow::deviceAnswered -> the device answers again";
+    showAnswerState();
+}
+
+void MainWindow::watchDeviceAnswers()
+{
+    // Only the application firmware answers the poll, and only while no update holds it back.
+    const bool polled = !mClosing && !mFwUpdater->getUpdateRunning()
+            && (mUsbApplication->connected() || mTcpClient->connected())
+            && (mConnectionState == StateUsbApplication || mConnectionState == StateTcpApplication);
+    if (!polled) {
+        mSinceAnswer.invalidate();
+        return;
+    }
+    if (!mSinceAnswer.isValid()) {
+        mSinceAnswer.start();
+        return;
+    }
+    if (mDeviceSilent || mSinceAnswer.elapsed() < NoAnswerLimitMs)
+        return;
+    // A link can stay up while the device behind it is gone (a cable behind the module, a hung
+    // firmware): its last values must not pass for live ones.
+    mDeviceSilent = true;
+    qDebug().noquote() << QStringLiteral("MainWindow::watchDeviceAnswers -> no answer for %1 ms")
+                                  .arg(mSinceAnswer.elapsed());
+    showAnswerState();
+}
+
+void MainWindow::resetAnswerWatch()
+{
+    mSinceAnswer.invalidate();
+    if (!mDeviceSilent)
+        return;
+    mDeviceSilent = false;
+    if (mConnectionState != StateDisconnected)
+        setConnectionLabel(mLabelLink, mLabelMode);
+}
+
+void MainWindow::showAnswerState()
+{
+    if (mConnectionState != StateUsbApplication && mConnectionState != StateTcpApplication)
+        return;
+    setConnectionLabel(mLabelLink, mLabelMode);
+    const bool live = !mDeviceSilent && !mFwUpdater->getUpdateRunning();
+    for (cSplLcdNumber *display : {ui->lcdNumber_dBA, ui->lcdNumber_dBC, ui->lcdNumberLeq1,
+                                   ui->lcdNumberLeq2, ui->lcdNumberLine})
+        display->setInactive(!live);
+}
+
+void MainWindow::resumeDeviceSearch()
+{
+    if (!anyLinkConnected())
+        mUdpBroadcast->SearchDevice();
 }
 
 void MainWindow::ConnectionChange()
@@ -133,12 +197,14 @@ void MainWindow::ConnectionChange()
         mUnreadGroups = 0;
         qDebug().noquote() << "MainWindow::ConnectionChange() -> send \"ver\"";
         mModeQuestionTicks = 0;
+        resetAnswerWatch();
         emit TransmitMsg(QStringLiteral("ver\n"));
     }
     if (!linkUp) {
         mModeQuestionTicks = -1;
         mReadOutAttempts = 0;
         mUnreadGroups = 0;
+        resetAnswerWatch();
         mUdpBroadcast->move(geometry().center() - mUdpBroadcast->rect().center());
         mConnectionState = StateDisconnected;
         mAnnouncedLink = 0;
@@ -215,6 +281,8 @@ void MainWindow::setControlsState(EConnectionStates State)
         ui->labelConnectText->setText(QStringLiteral("KMV-7 ") + tr("disconnected"));
         ui->labelConnectState->setDisabled(true);
     }
+    if (mDeviceSilent)
+        showAnswerState();
 }
 
 void MainWindow::sendReadOut()
@@ -411,6 +479,7 @@ void MainWindow::BootloaderModeActive()
 
 void MainWindow::TimerTimeOut()
 {
+    watchDeviceAnswers();
     // The bootloader does not answer the poll, and an update must not be slowed by it.
     if (mClosing || mFwUpdater->getUpdateRunning())
         return;

@@ -77,14 +77,7 @@ private slots:
         // Over USB the device's own start-up line reaches the new handle only when the rescan
         // happens to open it first; the window's "ver" is the answer to count on.
         fixture.device.setAnnounceOnBoot(!usb);
-        if (usb) {
-            fixture.build();
-            fixture.plugInUsb();
-        } else {
-            QVERIFY(fixture.startModule());
-            fixture.build();
-        }
-        QVERIFY(fixture.waitForReadOut());
+        QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
         MainWindow &window = fixture.window();
 
         // What the user sees while the pages go out.

@@ -81,6 +81,14 @@ bool WindowFixture::startModule()
     return responder.start(address, cSimDiscoveryResponder::DefaultPort);
 }
 
+bool WindowFixture::startModuleWithLatePort(int delayMs)
+{
+    const QHostAddress address {QLatin1String(ModuleAddress)};
+    QTimer::singleShot(delayMs, &server,
+                       [this, address] { server.listen(address, cSimTcpServer::DefaultPort); });
+    return responder.start(address, cSimDiscoveryResponder::DefaultPort);
+}
+
 void WindowFixture::stopModule()
 {
     responder.stop();
@@ -137,6 +145,13 @@ bool WindowFixture::connectOverTcp(const QStringList &arguments)
         return false;
     build(arguments);
     return waitForReadOut() && mWindow->connectionState() == StateTcpApplication;
+}
+
+bool WindowFixture::connectOverUsb()
+{
+    build();
+    plugInUsb();
+    return waitForReadOut() && mWindow->connectionState() == StateUsbApplication;
 }
 
 QStringList WindowFixture::deviceCommands() const

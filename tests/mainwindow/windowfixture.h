@@ -35,6 +35,8 @@ public:
     // build(): the window's first search must find it, and once a window is searching, its
     // discovery socket holds the module's UDP port.
     bool startModule();
+    // The module answers the search at once, but its TCP port opens only `delayMs` later.
+    bool startModuleWithLatePort(int delayMs);
     void stopModule();
     // The device on USB (the hidapi double).
     void plugInUsb();
@@ -46,6 +48,8 @@ public:
     void destroy();
     // startModule(), build(arguments) and the read-out answered over TCP.
     bool connectOverTcp(const QStringList &arguments = {});
+    // build(), plugInUsb() and the read-out answered over USB.
+    bool connectOverUsb();
     MainWindow &window() { return *mWindow; }
     bool hasWindow() const { return mWindow != nullptr; }
     QString iniFileName() const;
