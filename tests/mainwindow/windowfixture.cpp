@@ -113,7 +113,7 @@ QString WindowFixture::iniFileName() const
 MainWindow &WindowFixture::build(const QStringList &arguments)
 {
     destroy();
-    qputenv("KMV7_DISCOVERY_ADDRESSES", ModuleAddress);
+    qputenv("KMV7_DISCOVERY_ADDRESSES", discoveryAddress.toLatin1());
     MainWindowSetup setup;
     setup.arguments = QStringList(QCoreApplication::applicationFilePath()) + arguments;
     setup.iniFileName = iniFileName();
