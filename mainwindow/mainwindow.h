@@ -193,7 +193,7 @@ private:
     static int activeLink(EConnectionStates state);
     void setConnectionLabel(const QString &link, const QString &mode);
     // Whether the polled device answers: a line from any link, the check on each tick, the
-    // start of a new connection, and what the label and the live displays show of it.
+    // start of a new connection, and what the label and the live page show of it.
     void deviceAnswered();
     void watchDeviceAnswers();
     void resetAnswerWatch();
@@ -260,7 +260,7 @@ private:
     unsigned mUnreadGroups = 0;
     // Time since the last line from the device while it is polled; invalid while it is not.
     QElapsedTimer mSinceAnswer;
-    // No line for NoAnswerLimitMs while polled: the label and the live displays say so.
+    // No line for NoAnswerLimitMs while polled: the label and the live page say so.
     bool mDeviceSilent = false;
     static constexpr int NoAnswerLimitMs = 5000;
     // The link and mode words of the connection label shown last.

@@ -135,10 +135,18 @@ void MainWindow::showAnswerState()
     if (mConnectionState != StateUsbApplication && mConnectionState != StateTcpApplication)
         return;
     setConnectionLabel(mLabelLink, mLabelMode);
-    const bool live = !mDeviceSilent && !mFwUpdater->getUpdateRunning();
+    if (!mDeviceSilent) {
+        setControlsState(mConnectionState);
+        return;
+    }
+    // The live page as when disconnected.
+    for (QWidget *frame : std::initializer_list<QWidget *> {
+                 ui->mainFrameLeq1, ui->mainFrameLeq2, ui->mainFrame_dBA, ui->mainFrame_dBC,
+                 ui->mainFrameLine, ui->mainFrameLedDisplay})
+        frame->setDisabled(true);
     for (cSplLcdNumber *display : {ui->lcdNumber_dBA, ui->lcdNumber_dBC, ui->lcdNumberLeq1,
                                    ui->lcdNumberLeq2, ui->lcdNumberLine})
-        display->setInactive(!live);
+        display->setInactive(true);
 }
 
 void MainWindow::resumeDeviceSearch()

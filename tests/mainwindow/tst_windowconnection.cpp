@@ -203,6 +203,9 @@ private slots:
             QCOMPARE(display->intValue(), 0);
             QCOMPARE(display->styleSheet(), QStringLiteral("color:black;"));
         }
+        for (const char *name : {"mainFrameLeq1", "mainFrameLeq2", "mainFrame_dBA", "mainFrame_dBC",
+                                 "mainFrameLine", "mainFrameLedDisplay"})
+            QVERIFY2(!PageActions::ownEnabled(fixture.widget<QWidget>(name)), name);
         QVERIFY(usb ? HidapiDouble::isPlugged() : fixture.server.hasClient());
         // Nothing changes on the wire: the poll goes on.
         const int polls = fixture.deviceMessages().count(PollLine.trimmed());
