@@ -115,11 +115,11 @@ void UdpBroadcast::SearchDevice()
         qDebug().noquote() << "Broadcast address is: " + address;
 
     if (mLanInstalled) {
-        bindForAnswers(mLanSocket, LanPort);
+        bindForAnswers(mLanSocket, LanPort, address);
         sendDatagram(mLanSocket, LanProbe, address, LanPort);
     }
     if (mWifiInstalled) {
-        bindForAnswers(mWifiSocket, WifiProbePort);
+        bindForAnswers(mWifiSocket, WifiProbePort, address);
         sendDatagram(mWifiSocket, WifiProbe, address, WifiProbePort);
         if (!mWifiCommand.isEmpty())
             sendDatagram(mWifiSocket, mWifiCommand.toLatin1(), address, WifiCommandPort);
@@ -173,11 +173,18 @@ QString UdpBroadcast::getNextBroadcastAddress()
     return address;
 }
 
-void UdpBroadcast::bindForAnswers(QUdpSocket *socket, quint16 port)
+void UdpBroadcast::bindForAnswers(QUdpSocket *socket, quint16 port, const QString &target)
 {
     // Bound to a broadcast address a socket gets no unicast answers on Linux, so bind to any
-    // address; when another program holds the port, any port does, as answers go to the sender.
-    if (!socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::DontShareAddress))
+    // address. The port is shared, so that a module simulated on this machine can bind it on its
+    // own loopback address beside us, also when it starts again; its answer goes to the probe's
+    // source address, not to its own, and so reaches this socket. A probe to an address of this
+    // machine carries that same address as its source, where a module's own socket would take
+    // the answer: it goes from a port of ours then. When another program holds the port, any
+    // port does, as answers go to the sender.
+    const bool ownAddress = QNetworkInterface::allAddresses().contains(QHostAddress(target));
+    if (!socket->bind(QHostAddress::AnyIPv4, ownAddress ? 0 : port,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         socket->bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress);
 }
 
@@ -307,6 +314,7 @@ void UdpBroadcast::on_pushButtonCancel_clicked()
 {
     ui->labelInfo->setText(QString());
     hide();
+    emit ChoiceCancelled();
 }
 
 void UdpBroadcast::setErrorInfo(QString info)

@@ -75,6 +75,8 @@ public:
 signals:
     void SearchTimeOut();
     void connectToServer(QString hostaddress, ushort port);
+    // The user closed the dialog with Cancel.
+    void ChoiceCancelled();
 
 private slots:
     void readyReadLan();
@@ -89,8 +91,9 @@ private slots:
 
 private:
     QStringList interfaceBroadcastAddresses() const;
-    // Binds for the answers, which come back to the sender's port by unicast.
-    void bindForAnswers(QUdpSocket *socket, quint16 port);
+    // Binds for the answers to a probe to `target`, which come back to the sender's port by
+    // unicast.
+    void bindForAnswers(QUdpSocket *socket, quint16 port, const QString &target);
     // The one place that sends datagrams.
     bool sendDatagram(QUdpSocket *socket, const QByteArray &data, const QString &address,
                       quint16 port);

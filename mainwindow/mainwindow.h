@@ -5,6 +5,7 @@
 #include "windowprompts.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QLocale>
 #include <QMainWindow>
@@ -192,6 +193,14 @@ private:
     // 3 TCP.
     static int activeLink(EConnectionStates state);
     void setConnectionLabel(const QString &link, const QString &mode);
+    // Whether the polled device answers: a line from any link, the check on each tick, the
+    // start of a new connection, and what the label and the live page show of it.
+    void deviceAnswered();
+    void watchDeviceAnswers();
+    void resetAnswerWatch();
+    void showAnswerState();
+    // A failed connect or a cancelled choice of modules: the search goes on while no link is up.
+    void resumeDeviceSearch();
     void sendReadOut();
     // The read-out's items that the device has not reported yet are asked again, once the link
     // has sent and awaited everything before; after the last try their pages are disabled and the
@@ -248,8 +257,9 @@ private:
     QString mServiceCode;
     // The link the device was last asked "ver" over, numbered as activeLink() numbers them.
     int mAnnouncedLink = 0;
-    // Ticks since a new connection asked "ver" without an answer; -1 once the device has told
-    // its firmware (or nothing is connected). Unanswered, "ver" is asked again every few ticks.
+    // Ticks since a new connection or the end of an update asked "ver" without an answer; -1
+    // once the device has told its firmware (or nothing is connected). Unanswered, "ver" is asked
+    // again every few ticks.
     int mModeQuestionTicks = -1;
     static constexpr int ModeQuestionRepeatTicks = 3;
     // How often the read-out has asked for the groups not yet reported; 0 while none runs.
@@ -257,6 +267,14 @@ private:
     static constexpr int ReadOutAttempts = 4;
     // The groups the last read-out could not read, one bit per cKMV7_Settings::SettingsGroup.
     unsigned mUnreadGroups = 0;
+    // Time since the last line from the device while it is polled; invalid while it is not.
+    QElapsedTimer mSinceAnswer;
+    // No line for NoAnswerLimitMs while polled: the label and the live page say so.
+    bool mDeviceSilent = false;
+    static constexpr int NoAnswerLimitMs = 5000;
+    // The link and mode words of the connection label shown last.
+    QString mLabelLink;
+    QString mLabelMode;
     bool mWiringFailed = false;
     bool mClosing = false;
 

@@ -78,9 +78,81 @@ int MainWindow::activeLink(EConnectionStates state)
 
 void MainWindow::setConnectionLabel(const QString &link, const QString &mode)
 {
-    ui->labelConnectText->setText(QStringLiteral("KMV-7: ") + tr("connected") + QStringLiteral(" [")
-                                  + link + QStringLiteral(" - ") + mode + QLatin1Char(']'));
+    mLabelLink = link;
+    mLabelMode = mode;
+    ui->labelConnectText->setText(
+            QStringLiteral("KMV-7: ") + (mDeviceSilent ? tr("no answer") : tr("connected"))
+            + QStringLiteral(" [") + link + QStringLiteral(" - ") + mode + QLatin1Char(']'));
     ui->labelConnectState->setEnabled(true);
+}
+
+void MainWindow::deviceAnswered()
+{
+    mSinceAnswer.start();
+    if (!mDeviceSilent)
+        return;
+    mDeviceSilent = false;
+    qDebug().noquote() << "MainWindow::deviceAnswered -> the device answers again";
+    showAnswerState();
+}
+
+void MainWindow::watchDeviceAnswers()
+{
+    // Only the application firmware answers the poll, and only while no update holds it back.
+    const bool polled = !mClosing && !mFwUpdater->getUpdateRunning()
+            && (mUsbApplication->connected() || mTcpClient->connected())
+            && (mConnectionState == StateUsbApplication || mConnectionState == StateTcpApplication);
+    if (!polled) {
+        mSinceAnswer.invalidate();
+        return;
+    }
+    if (!mSinceAnswer.isValid()) {
+        mSinceAnswer.start();
+        return;
+    }
+    if (mDeviceSilent || mSinceAnswer.elapsed() < NoAnswerLimitMs)
+        return;
+    // A link can stay up while the device behind it is gone (a cable behind the module, a hung
+    // firmware): its last values must not pass for live ones.
+    mDeviceSilent = true;
+    qDebug().noquote() << QStringLiteral("MainWindow::watchDeviceAnswers -> no answer for %1 ms")
+                                  .arg(mSinceAnswer.elapsed());
+    showAnswerState();
+}
+
+void MainWindow::resetAnswerWatch()
+{
+    mSinceAnswer.invalidate();
+    if (!mDeviceSilent)
+        return;
+    mDeviceSilent = false;
+    if (mConnectionState != StateDisconnected)
+        setConnectionLabel(mLabelLink, mLabelMode);
+}
+
+void MainWindow::showAnswerState()
+{
+    if (mConnectionState != StateUsbApplication && mConnectionState != StateTcpApplication)
+        return;
+    setConnectionLabel(mLabelLink, mLabelMode);
+    if (!mDeviceSilent) {
+        setControlsState(mConnectionState);
+        return;
+    }
+    // The live page as when disconnected.
+    for (QWidget *frame : std::initializer_list<QWidget *> {
+                 ui->mainFrameLeq1, ui->mainFrameLeq2, ui->mainFrame_dBA, ui->mainFrame_dBC,
+                 ui->mainFrameLine, ui->mainFrameLedDisplay})
+        frame->setDisabled(true);
+    for (cSplLcdNumber *display : {ui->lcdNumber_dBA, ui->lcdNumber_dBC, ui->lcdNumberLeq1,
+                                   ui->lcdNumberLeq2, ui->lcdNumberLine})
+        display->setInactive(true);
+}
+
+void MainWindow::resumeDeviceSearch()
+{
+    if (!anyLinkConnected())
+        mUdpBroadcast->SearchDevice();
 }
 
 void MainWindow::ConnectionChange()
@@ -133,12 +205,14 @@ void MainWindow::ConnectionChange()
         mUnreadGroups = 0;
         qDebug().noquote() << "MainWindow::ConnectionChange() -> send \"ver\"";
         mModeQuestionTicks = 0;
+        resetAnswerWatch();
         emit TransmitMsg(QStringLiteral("ver\n"));
     }
     if (!linkUp) {
         mModeQuestionTicks = -1;
         mReadOutAttempts = 0;
         mUnreadGroups = 0;
+        resetAnswerWatch();
         mUdpBroadcast->move(geometry().center() - mUdpBroadcast->rect().center());
         mConnectionState = StateDisconnected;
         mAnnouncedLink = 0;
@@ -215,6 +289,8 @@ void MainWindow::setControlsState(EConnectionStates State)
         ui->labelConnectText->setText(QStringLiteral("KMV-7 ") + tr("disconnected"));
         ui->labelConnectState->setDisabled(true);
     }
+    if (mDeviceSilent)
+        showAnswerState();
 }
 
 void MainWindow::sendReadOut()
@@ -411,6 +487,7 @@ void MainWindow::BootloaderModeActive()
 
 void MainWindow::TimerTimeOut()
 {
+    watchDeviceAnswers();
     // The bootloader does not answer the poll, and an update must not be slowed by it.
     if (mClosing || mFwUpdater->getUpdateRunning())
         return;
@@ -474,6 +551,10 @@ void MainWindow::UpdateFinished()
     // connection.
     mConnectionState = StateDisconnected;
     mAnnouncedLink = 0;
+    // Over TCP the link stays up through the reboot, and only the device's start-up line would
+    // tell which firmware runs now; it may never come, and after a failed update the device may
+    // not even reboot.
+    mModeQuestionTicks = 0;
     emit TransmitMsg(QStringLiteral("reboot\n"));
 }
 

@@ -32,6 +32,8 @@ void MainWindow::connectTcpLinkAndDiscovery()
     wire(mTcpClient, SIGNAL(IsConnected()), this, SLOT(ConnectionChange()));
     wire(mTcpClient, SIGNAL(IsDisConnected()), this, SLOT(ConnectionChange()));
     wire(mTcpClient, SIGNAL(TimeOutInterval_1s()), this, SLOT(TimerTimeOut()));
+    // Before the model: a device that answers again shows its values live at once.
+    connect(mTcpClient, &cTcpClient::MsgReceived, this, &MainWindow::deviceAnswered);
     wire(mTcpClient, SIGNAL(MsgReceived(QString)), mDeviceSettings,
          SLOT(ProcessReceivedMsg(QString)));
     wire(mDeviceSettings, SIGNAL(TransmitMsg(QString)), mTcpClient,
@@ -42,6 +44,10 @@ void MainWindow::connectTcpLinkAndDiscovery()
     wire(mTcpClient, SIGNAL(Error(QString)), mUdpBroadcast, SLOT(setErrorInfo(QString)));
     wire(mUdpBroadcast, SIGNAL(connectToServer(QString, ushort)), mTcpClient,
          SLOT(connectToServer(QString, ushort)));
+    // A connect that was refused or timed out, or a choice the user cancelled, must not end the
+    // search for good.
+    connect(mTcpClient, &cTcpClient::Error, this, &MainWindow::resumeDeviceSearch);
+    connect(mUdpBroadcast, &UdpBroadcast::ChoiceCancelled, this, &MainWindow::resumeDeviceSearch);
 }
 
 void MainWindow::connectUsbLink(cApplication *link)
@@ -50,6 +56,7 @@ void MainWindow::connectUsbLink(cApplication *link)
     wire(link, SIGNAL(IsDisConnected()), this, SLOT(ConnectionChange()));
     wire(link, SIGNAL(NoDeviceFound()), this, SLOT(USBnotFound()));
     wire(link, SIGNAL(TimeOutInterval_1s()), this, SLOT(TimerTimeOut()));
+    connect(link, &cApplication::MsgReceived, this, &MainWindow::deviceAnswered);
     wire(link, SIGNAL(MsgReceived(QString)), mDeviceSettings, SLOT(ProcessReceivedMsg(QString)));
     wire(mDeviceSettings, SIGNAL(TransmitMsg(QString)), link, SLOT(UsbStoreMsgInTxBuff(QString)));
     wire(this, SIGNAL(TransmitMsg(QString)), link, SLOT(UsbStoreMsgInTxBuff(QString)));

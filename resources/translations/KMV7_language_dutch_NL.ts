@@ -701,6 +701,10 @@ Voorbeeldbedrijf B.V. (fictieve naam)
         <translation>verbonden</translation>
     </message>
     <message>
+        <source>no answer</source>
+        <translation>geen antwoord</translation>
+    </message>
+    <message>
         <source>USB</source>
         <translation>USB</translation>
     </message>

@@ -1,8 +1,11 @@
 // The main window's connection state machine over TCP: discovery finds the simulated device's
 // Ethernet module on loopback, the window connects, asks which firmware runs, reads every
 // settings group and polls once a second; the labels and usable controls follow the state; a
-// device that closes the socket is found again; a device in its bootloader keeps its state.
+// device that closes the socket, refuses the connection for a while or is left out of a cancelled
+// choice is found again; a device in its bootloader keeps its state; a device that stops
+// answering while its link (TCP or USB) stays up is shown as such.
 #include "deviceprotocol.h"
+#include "hidapidouble.h"
 #include "logcapture.h"
 #include "pageactions.h"
 #include "windowfixture.h"
@@ -15,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -134,6 +138,86 @@ private slots:
         QCOMPARE(dialog->foundDevices().size(), 2);
         QCOMPARE(window.connectionState(), StateDisconnected);
         QVERIFY(!fixture.server.hasClient());
+
+        // Cancelled: the search goes on and finds the one module that answers it now.
+        dialog->findChild<QAbstractButton *>(QStringLiteral("pushButtonCancel"))->click();
+        QVERIFY(!dialog->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateTcpApplication, SearchMs + 10000);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void portOpensLate()
+    {
+        WindowFixture fixture;
+        LogCapture log;
+        MainWindow &window = fixture.build();
+        // The module answers the search, and its port opens some seconds after that.
+        constexpr int LateMs = 5000;
+        QVERIFY(fixture.startModuleWithLatePort(LateMs));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.server.isListening(), LateMs + 5000);
+        QVERIFY(!log.matching(QStringLiteral("Connection refused")).isEmpty());
+
+        QVERIFY(fixture.waitForReadOut());
+        QCOMPARE(window.connectionState(), StateTcpApplication);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
+        // The dialog that showed the refusal is hidden by the connection.
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<UdpBroadcast *>(top) || !top->isVisible());
+    }
+
+    void silentDevice_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::addColumn<QString>("answering");
+        QTest::addColumn<QString>("silent");
+        QTest::newRow("TCP") << false << "KMV-7: connected [TCP - Applicaton]"
+                             << "KMV-7: no answer [TCP - Applicaton]";
+        QTest::newRow("USB") << true << "KMV-7: connected [USB - Application]"
+                             << "KMV-7: no answer [USB - Application]";
+    }
+
+    void silentDevice()
+    {
+        QFETCH(bool, usb);
+        QFETCH(QString, answering);
+        QFETCH(QString, silent);
+        WindowFixture fixture;
+        QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
+        MainWindow &window = fixture.window();
+        const EConnectionStates state = window.connectionState();
+        QList<QLCDNumber *> displays;
+        for (const char *name :
+             {"lcdNumber_dBA", "lcdNumber_dBC", "lcdNumberLeq1", "lcdNumberLeq2", "lcdNumberLine"})
+            displays << fixture.widget<QLCDNumber>(name);
+        auto *dBA = displays.first();
+        QTRY_VERIFY(dBA->intValue() != 0);
+        const int level = dBA->intValue();
+        QCOMPARE(label(fixture), answering);
+
+        // The link stays up, and the device behind it says nothing any more.
+        fixture.device.setSilent(true);
+        QTRY_COMPARE_WITH_TIMEOUT(label(fixture), silent, 15000);
+        QCOMPARE(window.connectionState(), state);
+        QVERIFY(fixture.widget<QLabel>("labelConnectState")->isEnabled());
+        for (QLCDNumber *display : displays) {
+            QCOMPARE(display->intValue(), 0);
+            QCOMPARE(display->styleSheet(), QStringLiteral("color:black;"));
+        }
+        for (const char *name : {"mainFrameLeq1", "mainFrameLeq2", "mainFrame_dBA", "mainFrame_dBC",
+                                 "mainFrameLine", "mainFrameLedDisplay"})
+            QVERIFY2(!PageActions::ownEnabled(fixture.widget<QWidget>(name)), name);
+        QVERIFY(usb ? HidapiDouble::isPlugged() : fixture.server.hasClient());
+        // Nothing changes on the wire: the poll goes on.
+        const int polls = fixture.deviceMessages().count(PollLine.trimmed());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().count(PollLine.trimmed()) > polls, 5000);
+        QCOMPARE(label(fixture), silent);
+
+        // The first answer shows the device live again.
+        fixture.device.setSilent(false);
+        QTRY_COMPARE_WITH_TIMEOUT(label(fixture), answering, 5000);
+        QTRY_COMPARE(dBA->intValue(), level);
+        QCOMPARE(dBA->styleSheet(), QStringLiteral("color:lime;"));
+        QCOMPARE(fixture.controlsMismatches(state, false), QStringList());
     }
 
     void controlsPerState()

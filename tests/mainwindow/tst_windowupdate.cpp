@@ -9,6 +9,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -76,14 +77,7 @@ private slots:
         // Over USB the device's own start-up line reaches the new handle only when the rescan
         // happens to open it first; the window's "ver" is the answer to count on.
         fixture.device.setAnnounceOnBoot(!usb);
-        if (usb) {
-            fixture.build();
-            fixture.plugInUsb();
-        } else {
-            QVERIFY(fixture.startModule());
-            fixture.build();
-        }
-        QVERIFY(fixture.waitForReadOut());
+        QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
         MainWindow &window = fixture.window();
 
         // What the user sees while the pages go out.
@@ -136,6 +130,68 @@ private slots:
         QCOMPARE(controlsWhileUpdating, QStringList());
         // The update opens the System page, where its progress is shown.
         QCOMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentIndex(), 6);
+        QCOMPARE(fixture.controlsMismatches(window.connectionState(), false), QStringList());
+    }
+
+    // Over TCP the link outlives the device's reboot at the end of an update; a device that
+    // prints no start-up line then is asked which firmware it runs.
+    void endWithoutStartUpLine_data()
+    {
+        QTest::addColumn<bool>("application");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<int>("endState");
+        QTest::addColumn<QString>("endLabel");
+
+        // The application takes the bootloader image and reboots into itself.
+        QTest::newRow("bootloader image") << false << false << int(StateTcpApplication)
+                                          << "KMV-7: connected [TCP - Applicaton]";
+        // A page without acknowledgement fails the update, and the erased application keeps the
+        // device in its bootloader.
+        QTest::newRow("failed application update")
+                << true << true << int(StateTcpBootloader) << "KMV-7: connected [TCP - Bootloader]";
+    }
+
+    void endWithoutStartUpLine()
+    {
+        QFETCH(bool, application);
+        QFETCH(bool, fails);
+        QFETCH(int, endState);
+        QFETCH(QString, endLabel);
+
+        const QString file = HexFixture::writeFile(
+                mDir.path(), QStringLiteral("silent.hex"),
+                FwUpdateFixture::imageLines(application,
+                                            HexFixture::pattern(Pages * cSimDevice::PageSize, 5)));
+        WindowFixture fixture;
+        fixture.device.setRebootDelay(50);
+        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.updatePageAckTimeoutMs = 2000; };
+        QVERIFY(fixture.connectOverTcp());
+        MainWindow &window = fixture.window();
+        if (fails)
+            fixture.device.dropReplyTo(QStringLiteral("prg 0801"), 2);
+        // From the first page on, the device's reboots print nothing.
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (message.startsWith(QLatin1String("prg 08")))
+                        fixture.device.setAnnounceOnBoot(false);
+                });
+
+        fixture.clearDeviceMessages();
+        fixture.expectReadOut();
+        fixture.fileAnswers.enqueue(file);
+        fixture.widget<QAbstractButton>("pushButtonLoadHexFile")->click();
+        fixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+        // The update ends with the reboot into the firmware the device keeps.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().contains(QStringLiteral("reboot")),
+                                 20000);
+        QCOMPARE(fixture.prompts.size(), fails ? 1 : 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(int(window.connectionState()), endState, 15000);
+        QCOMPARE(fixture.widget<QLabel>("labelConnectText")->text(), endLabel);
+        const QStringList received = fixture.deviceMessages();
+        QVERIFY(received.mid(received.indexOf(QStringLiteral("reboot"))).contains("ver"));
+        if (endState == StateTcpApplication)
+            QVERIFY(fixture.waitForReadOut());
         QCOMPARE(fixture.controlsMismatches(window.connectionState(), false), QStringList());
     }
 };

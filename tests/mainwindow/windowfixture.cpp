@@ -81,6 +81,14 @@ bool WindowFixture::startModule()
     return responder.start(address, cSimDiscoveryResponder::DefaultPort);
 }
 
+bool WindowFixture::startModuleWithLatePort(int delayMs)
+{
+    const QHostAddress address {QLatin1String(ModuleAddress)};
+    QTimer::singleShot(delayMs, &server,
+                       [this, address] { server.listen(address, cSimTcpServer::DefaultPort); });
+    return responder.start(address, cSimDiscoveryResponder::DefaultPort);
+}
+
 void WindowFixture::stopModule()
 {
     responder.stop();
@@ -105,7 +113,7 @@ QString WindowFixture::iniFileName() const
 MainWindow &WindowFixture::build(const QStringList &arguments)
 {
     destroy();
-    qputenv("KMV7_DISCOVERY_ADDRESSES", ModuleAddress);
+    qputenv("KMV7_DISCOVERY_ADDRESSES", discoveryAddress.toLatin1());
     MainWindowSetup setup;
     setup.arguments = QStringList(QCoreApplication::applicationFilePath()) + arguments;
     setup.iniFileName = iniFileName();
@@ -137,6 +145,13 @@ bool WindowFixture::connectOverTcp(const QStringList &arguments)
         return false;
     build(arguments);
     return waitForReadOut() && mWindow->connectionState() == StateTcpApplication;
+}
+
+bool WindowFixture::connectOverUsb()
+{
+    build();
+    plugInUsb();
+    return waitForReadOut() && mWindow->connectionState() == StateUsbApplication;
 }
 
 QStringList WindowFixture::deviceCommands() const

@@ -32,9 +32,11 @@ public:
     WindowFixture &operator=(const WindowFixture &) = delete;
 
     // The device behind its Ethernet module: TCP server and discovery answers. Call before
-    // build(): the window's first search must find it, and once a window is searching, its
-    // discovery socket holds the module's UDP port.
+    // build() for the window's first search to find it; the window's discovery socket shares the
+    // module's UDP port, so the module may also stop and start again while a window runs.
     bool startModule();
+    // The module answers the search at once, but its TCP port opens only `delayMs` later.
+    bool startModuleWithLatePort(int delayMs);
     void stopModule();
     // The device on USB (the hidapi double).
     void plugInUsb();
@@ -46,6 +48,8 @@ public:
     void destroy();
     // startModule(), build(arguments) and the read-out answered over TCP.
     bool connectOverTcp(const QStringList &arguments = {});
+    // build(), plugInUsb() and the read-out answered over USB.
+    bool connectOverUsb();
     MainWindow &window() { return *mWindow; }
     bool hasWindow() const { return mWindow != nullptr; }
     QString iniFileName() const;
@@ -79,6 +83,8 @@ public:
     QQueue<QString> fileAnswers;
     // Changes the window's setup before build() constructs it (e.g. shorter update time-outs).
     std::function<void(MainWindowSetup &)> adjustSetup;
+    // Where the window's network search looks for the module.
+    QString discoveryAddress = QLatin1String(ModuleAddress);
     // Print previews asked for; each one paints once into `previewPrinter` when it is set.
     int printPreviews = 0;
     QPrinter *previewPrinter = nullptr;
