@@ -984,6 +984,26 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>A settings file holds a few kilobytes; files over %1 MiB are not read.</source>
         <translation>Een instellingenbestand is enkele kilobytes groot; bestanden groter dan %1 MiB worden niet gelezen.</translation>
     </message>
+    <message>
+        <source>Settings not read</source>
+        <translation>Instellingen niet gelezen</translation>
+    </message>
+    <message>
+        <source>The KMV-7 did not report the settings of these pages: %1.</source>
+        <translation>De KMV-7 heeft de instellingen van deze pagina&apos;s niet gemeld: %1.</translation>
+    </message>
+    <message>
+        <source>Their controls stay disabled, and their changes cannot be sent to the device until it has reported them. Connect the device again to read them.</source>
+        <translation>Hun bedieningselementen blijven uitgeschakeld, en hun wijzigingen kunnen niet naar het apparaat worden verzonden tot het ze heeft gemeld. Verbind het apparaat opnieuw om ze te lezen.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 has not reported its owner information since it was connected.</source>
+        <translation>De KMV-7 heeft zijn eigenaarsgegevens niet gemeld sinds hij werd verbonden.</translation>
+    </message>
+    <message>
+        <source>Connect the device again, and press Update once the page shows its information.</source>
+        <translation>Verbind het apparaat opnieuw en druk op Bijwerken zodra de pagina zijn gegevens toont.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
@@ -1234,6 +1254,14 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>new</source>
         <translation>nieuw</translation>
+    </message>
+    <message>
+        <source>mic gain</source>
+        <translation>microfoonversterking</translation>
+    </message>
+    <message>
+        <source>The device has not reported these settings since it was connected.</source>
+        <translation>Het apparaat heeft deze instellingen niet gemeld sinds het werd verbonden.</translation>
     </message>
 </context>
 <context>
