@@ -46,6 +46,15 @@ bool pollsAnswered(cSimDevice &device, cSimDevice::Channel channel, int count)
     return answered;
 }
 
+// Types `value` into the limiter page's maximum reduction and waits until the device holds it.
+bool maxReductionWritten(WindowFixture &fixture, const QString &value)
+{
+    return PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"), value)
+            && WindowFixture::waitFor(
+                    [&] { return storedAt(fixture.device, LimiterItem, "max_reduction") == value; },
+                    10000);
+}
+
 } // namespace
 
 class tst_E2eReadOut : public QObject
@@ -98,10 +107,7 @@ private slots:
         QVERIFY(PageActions::ownEnabled(fixture.widget<QWidget>("groupBoxLimiterSettings")));
 
         const int start = fixture.deviceMessages().size();
-        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
-                                           "17"));
-        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "max_reduction"),
-                                  QStringLiteral("17"), 10000);
+        QVERIFY(maxReductionWritten(fixture, "17"));
         QVERIFY(pollShown(fixture));
         QCOMPARE(settingsWrites(commandsSince(fixture, start)), QStringList {LimiterItem});
         QCOMPARE(fixture.device.storedValue(item), held);
@@ -169,18 +175,12 @@ private slots:
 
         // The device's answer to this write has no maximum levels.
         const int start = fixture.deviceMessages().size();
-        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
-                                           "17"));
-        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "max_reduction"),
-                                  QStringLiteral("17"), 10000);
+        QVERIFY(maxReductionWritten(fixture, "17"));
         QVERIFY(pollShown(fixture));
         QCOMPARE(PageActions::shown(fixture.widget<QWidget>("checkBoxLimiterMaxA")),
                  QStringLiteral("unchecked"));
 
-        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLimiterMaxReduction"),
-                                           "16"));
-        QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, LimiterItem, "max_reduction"),
-                                  QStringLiteral("16"), 10000);
+        QVERIFY(maxReductionWritten(fixture, "16"));
         const QStringList writes = commandsSince(fixture, start);
         QCOMPARE(settingsWrites(writes), QStringList({LimiterItem, LimiterItem}));
         QVERIFY2(!writes.last().contains("allowed_levels"), qPrintable(writes.last()));
