@@ -401,8 +401,8 @@ void MainWindow::groupReported(int group)
 
 void MainWindow::disableUnreadGroups()
 {
-    using Group = cKMV7_Settings::SettingsGroup;
-    const std::pair<Group, std::initializer_list<QWidget *>> controls[] = {
+    // The widget lists are owned by the table: an initializer_list member would not outlive it.
+    const std::pair<cKMV7_Settings::SettingsGroup, QList<QWidget *>> controls[] = {
             {cKMV7_Settings::LimiterSettingsGroup,
              {ui->groupBoxLimiterMode, ui->groupBoxLimiterSettings, ui->groupBoxSanctionSettings,
               ui->groupBoxMicrophoneSettings, ui->groupBoxMicSensitivity}},
