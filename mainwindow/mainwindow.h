@@ -202,6 +202,8 @@ private:
     // A failed connect or a cancelled choice of modules: the search goes on while no link is up.
     void resumeDeviceSearch();
     void sendReadOut();
+    // How many settings-group replies the model has taken so far.
+    int settingsRepliesAccepted() const;
     // The read-out's items that the device has not reported yet are asked again, once the link
     // has sent and awaited everything before; after the last try their pages are disabled and the
     // user is told.
@@ -267,6 +269,8 @@ private:
     static constexpr int ReadOutAttempts = 4;
     // The groups the last read-out could not read, one bit per cKMV7_Settings::SettingsGroup.
     unsigned mUnreadGroups = 0;
+    // settingsRepliesAccepted() when the last read-out was sent.
+    int mRepliesBeforeReadOut = 0;
     // Time since the last line from the device while it is polled; invalid while it is not.
     QElapsedTimer mSinceAnswer;
     // No line for NoAnswerLimitMs while polled: the label and the live page say so.

@@ -293,10 +293,19 @@ void MainWindow::setControlsState(EConnectionStates State)
         showAnswerState();
 }
 
+int MainWindow::settingsRepliesAccepted() const
+{
+    int replies = 0;
+    for (int item = 0; item < cKMV7_Settings::CachedItemCount; ++item)
+        replies += mDeviceSettings->acceptedReplies(cKMV7_Settings::CachedItem(item));
+    return replies;
+}
+
 void MainWindow::sendReadOut()
 {
     mReadOutAttempts = 1;
     mUnreadGroups = 0;
+    mRepliesBeforeReadOut = settingsRepliesAccepted();
     for (const auto &item : ReadOutLines)
         emit TransmitMsg(QString::fromLatin1(item.line));
 }
@@ -455,7 +464,15 @@ void MainWindow::ApplicationModeActive()
         mConnectionState = StateTcpApplication;
         setConnectionLabel(tr("TCP"), tr("Applicaton"));
     }
-    sendReadOut();
+    // After a reboot the device may say twice that its application runs: its start-up line, and
+    // its answer to the "ver" of the new connection. A read-out of which the device has answered
+    // nothing yet is still to be answered by the firmware that runs now; a second one would only
+    // come on top of it.
+    if (mReadOutAttempts > 0 && settingsRepliesAccepted() == mRepliesBeforeReadOut)
+        qDebug().noquote() << "MainWindow::ApplicationModeActive -> a read-out is on its way, "
+                              "not sent again";
+    else
+        sendReadOut();
     setControlsState(mConnectionState);
 }
 

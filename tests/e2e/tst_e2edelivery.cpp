@@ -111,9 +111,9 @@ private slots:
     }
 
     // The user reboots the device, which stays silent (over USB: away) for seconds: afterwards
-    // the window reads it out again, shows it, and writes nothing. Over USB the window may hear
-    // twice that the application runs (the device's start-up line and its answer to "ver") and
-    // then reads the device out twice, one read-out after the other.
+    // the window reads it out again, once, shows it, and writes nothing. Over USB the window
+    // hears twice that the application runs: the device's start-up line, and its answer to the
+    // "ver" of the new connection.
     void longReboot()
     {
         QFETCH(int, link);
@@ -150,10 +150,9 @@ private slots:
         };
         QVERIFY2(WindowFixture::waitFor([&] { return readOuts() >= 1; }, 10000),
                  qPrintable(commandsSince(fixture, start).join(QStringLiteral(", "))));
-        // One read-out for each time the device said its application runs: its start-up line,
-        // and over USB its answer to each "ver".
-        const int questions = commandsSince(fixture, start).count(QStringLiteral("ver"));
-        QVERIFY2(readOuts() <= 1 + questions, qPrintable(QString::number(readOuts())));
+        // Once the device has answered another poll, a second read-out would be on its way.
+        QVERIFY(pollShown(fixture));
+        QVERIFY2(readOuts() == 1, qPrintable(commandsSince(fixture, start).join(", ")));
         QCOMPARE(fixture.prompts.size(), 0);
     }
 };
