@@ -20,7 +20,10 @@ function(kmv7_add_qtest name)
     else()
         add_test(NAME ${name} COMMAND ${name})
     endif()
+    # QtTest's own watchdog (5 minutes per test function by default) gives way to CTest's time-out,
+    # which is set per program for a loaded machine.
+    math(EXPR T_FUNCTION_TIMEOUT_MS "${T_TIMEOUT} * 1000")
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KMV7_LOOPBACK_ONLY=1;KMV7_DISCOVERY_ADDRESSES=127.0.0.1;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam;QTDIR=kmv7-tests;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${KMV7_LSAN_SUPPRESSIONS}:print_suppressions=0;TSAN_OPTIONS=suppressions=${KMV7_TSAN_SUPPRESSIONS}:halt_on_error=1")
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${T_FUNCTION_TIMEOUT_MS};QT_QPA_PLATFORM=offscreen;KMV7_LOOPBACK_ONLY=1;KMV7_DISCOVERY_ADDRESSES=127.0.0.1;LC_ALL=C.UTF-8;TZ=Europe/Amsterdam;QTDIR=kmv7-tests;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${KMV7_LSAN_SUPPRESSIONS}:print_suppressions=0;TSAN_OPTIONS=suppressions=${KMV7_TSAN_SUPPRESSIONS}:halt_on_error=1")
 endfunction()
