@@ -423,8 +423,6 @@ void MainWindow::disableUnreadGroups()
             {cKMV7_Settings::NetworkGroup, {ui->groupBoxNetwork}},
             {cKMV7_Settings::TimeSlotsGroup, {ui->groupBoxTimeSlots}},
             {cKMV7_Settings::BypassRowsGroup, {ui->groupBoxBypass}},
-            // The clock's own button sets the clock, not the time zone.
-            {cKMV7_Settings::TimeZoneGroup, {ui->comboBoxTimezone, ui->checkBoxDst}},
             {cKMV7_Settings::OwnerGroup, {ui->groupBoxOwner}},
             {cKMV7_Settings::SystemDeviceGroup,
              {ui->groupBoxSerialNumber, ui->groupBoxMicSerialNumber}},
@@ -435,6 +433,13 @@ void MainWindow::disableUnreadGroups()
                 widget->setDisabled(true);
         }
     }
+    // The clock's own button sets the clock, not the time zone: only the zone's fields are held.
+    // No other state enables the zone chooser again; the daylight-saving box follows the zone's
+    // next report.
+    const bool zoneUnread = mUnreadGroups & groupBit(cKMV7_Settings::TimeZoneGroup);
+    ui->comboBoxTimezone->setEnabled(!zoneUnread);
+    if (zoneUnread)
+        ui->checkBoxDst->setDisabled(true);
 }
 
 void MainWindow::openSystemPage()

@@ -75,33 +75,41 @@ private slots:
     void groupNeverReported_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QStringList>("groups"); // the controls that cannot be used
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("controls"); // what cannot be used
 
         QTest::newRow("display settings")
-                << "display=*&settings" << QStringList {"groupBoxLeqValue1", "groupBoxLeqValue2"};
-        QTest::newRow("external display")
-                << "display=*&external" << QStringList {"groupBoxExternalDisplay"};
+                << "display=*&settings"
+                << "Display" << QStringList {"groupBoxLeqValue1", "groupBoxLeqValue2"};
+        QTest::newRow("external display") << "display=*&external"
+                                          << "Display" << QStringList {"groupBoxExternalDisplay"};
+        QTest::newRow("time zone")
+                << "cfg=*&timezone"
+                << "TimeSlots" << QStringList {"comboBoxTimezone", "checkBoxDst"};
     }
 
     // Every answer of the device to one group's question is unreadable: the window asks a few
     // times, then tells the user which page it could not read and disables its controls; an edit
     // of another page writes that page's group alone, not what the unread page started with.
+    // Once the device reports the group after all, its controls can be used again.
     void groupNeverReported()
     {
         QFETCH(QString, item);
-        QFETCH(QStringList, groups);
+        QFETCH(QString, page);
+        QFETCH(QStringList, controls);
 
         WindowFixture fixture;
         QVERIFY(PageState::apply(fixture.device));
-        const QString held = fixture.device.storedValue(item);
+        // Without the device's running clock.
+        const QString held = deviceHolds(fixture.device).value(item);
         fixture.device.setReplyValueOverride(item, QStringLiteral("[{"));
         QVERIFY(connectOver(fixture, Tcp));
         QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
         QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
-        QVERIFY2(fixture.prompts.first().text.contains("Display"),
+        QVERIFY2(fixture.prompts.first().text.endsWith(": " + page + "."),
                  qPrintable(fixture.prompts.first().text));
         QCOMPARE(fixture.deviceMessages().count(item + "=?"), 4);
-        for (const QString &name : groups)
+        for (const QString &name : controls)
             QVERIFY2(!PageActions::ownEnabled(fixture.widget<QWidget>(name.toLatin1())),
                      qPrintable(name));
         QVERIFY(PageActions::ownEnabled(fixture.widget<QWidget>("groupBoxLimiterSettings")));
@@ -110,8 +118,15 @@ private slots:
         QVERIFY(maxReductionWritten(fixture, "17"));
         QVERIFY(pollShown(fixture));
         QCOMPARE(settingsWrites(commandsSince(fixture, start)), QStringList {LimiterItem});
-        QCOMPARE(fixture.device.storedValue(item), held);
+        QCOMPARE(deviceHolds(fixture.device).value(item), held);
         QCOMPARE(fixture.prompts.size(), 1);
+
+        fixture.device.clearReplyValueOverrides();
+        fixture.report(item);
+        QCOMPARE(fixture.controlsMismatches(StateTcpApplication, false), QStringList());
+        for (const QString &name : controls)
+            QVERIFY2(PageActions::ownEnabled(fixture.widget<QWidget>(name.toLatin1())),
+                     qPrintable(name));
     }
 
     // The owner information has not been read when the user presses its Update button: the
