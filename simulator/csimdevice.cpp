@@ -259,5 +259,8 @@ void cSimDevice::emitLines(Channel channel, const QStringList &lines)
     } else if (mChunking == ChunkPerByte) {
         for (const char byte : qAsConst(bytes))
             emit output(channel, QByteArray(1, byte));
+    } else if (mChunking == ChunkPieces) {
+        for (int at = 0, size = 1; at < bytes.size(); at += size, size = size % 7 + 1)
+            emit output(channel, bytes.mid(at, size));
     }
 }

@@ -1,5 +1,6 @@
 // The device's answers delivered badly, over TCP and over USB: late (within and past the links'
-// reply wait), lines split into single bytes, answers packed into one chunk, "\r\n" line ends.
+// reply wait), lines split into small pieces or single bytes, answers packed into one chunk,
+// "\r\n" line ends.
 // Each case ends with the pages showing what the device holds, the user's edit on the device,
 // and nothing else written. And a reboot that keeps the device silent for seconds.
 #include "pageactions.h"
@@ -15,7 +16,7 @@ using namespace SessionChecks;
 
 namespace {
 
-enum Delivery { LateWithinWait, LatePastWait, SplitLines, PackedChunks, CrLf };
+enum Delivery { LateWithinWait, LatePastWait, SplitIntoPieces, SplitIntoBytes, PackedChunks, CrLf };
 
 } // namespace
 
@@ -42,11 +43,14 @@ private slots:
 
         // Past the links' 800 ms reply wait the next message goes out before the answer comes.
         QTest::newRow("TCP, late reply past the wait") << int(Tcp) << int(LatePastWait);
-        QTest::newRow("TCP, split lines") << int(Tcp) << int(SplitLines);
+        // Over TCP a byte per turn of the event loop is slower than the poll under the address
+        // sanitizer, whose allocator hands the sockets fresh pages for every chunk: the answers
+        // would pile up in the simulated device. The link's own tests take lines byte by byte.
+        QTest::newRow("TCP, split lines") << int(Tcp) << int(SplitIntoPieces);
         QTest::newRow("TCP, packed chunks") << int(Tcp) << int(PackedChunks);
         QTest::newRow("TCP, \\r\\n") << int(Tcp) << int(CrLf);
         QTest::newRow("USB, late reply within the wait") << int(Usb) << int(LateWithinWait);
-        QTest::newRow("USB, split lines") << int(Usb) << int(SplitLines);
+        QTest::newRow("USB, split lines") << int(Usb) << int(SplitIntoBytes);
         QTest::newRow("USB, packed chunks") << int(Usb) << int(PackedChunks);
         QTest::newRow("USB, \\r\\n") << int(Usb) << int(CrLf);
     }
@@ -67,7 +71,10 @@ private slots:
         case LatePastWait:
             fixture.device.setReplyDelay(1200);
             break;
-        case SplitLines:
+        case SplitIntoPieces:
+            fixture.device.setChunking(cSimDevice::ChunkPieces);
+            break;
+        case SplitIntoBytes:
             fixture.device.setChunking(cSimDevice::ChunkPerByte);
             break;
         case PackedChunks:

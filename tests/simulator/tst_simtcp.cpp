@@ -117,6 +117,14 @@ void tst_SimTcp::faultKnobs()
     QCOMPARE(host.nextLine(), QStringLiteral("limiter=*&micgain=-6"));
     QCOMPARE(chunks.count(), int(sizeof("limiter=*&micgain=-6\n")) - 1);
 
+    // 21 bytes in pieces of 1 to 6.
+    chunks.clear();
+    device.setChunking(cSimDevice::ChunkPieces);
+    QVERIFY(host.send("limiter=*&micgain=?\n"));
+    QCOMPARE(host.nextLine(), QStringLiteral("limiter=*&micgain=-6"));
+    QCOMPARE(chunks.count(), 6);
+    QCOMPARE(chunks.last().at(1).toByteArray(), QByteArray("in=-6\n"));
+
     chunks.clear();
     device.setChunking(cSimDevice::ChunkPacked);
     device.sendUnsolicited(QStringLiteral("HID now connected"));
