@@ -288,8 +288,9 @@ private slots:
                  qPrintable(fixture.prompts.first().text));
         QCOMPARE(differences(expected, pageValues(fixture)).join('\n'), QString());
 
-        // The skipped lines counted by their kind; none of their texts reaches the log.
-        QCOMPARE(log.matching(QStringLiteral("lines skipped")),
+        // The skipped lines counted by their kind, and no line of them on its own; none of their
+        // texts reaches the log.
+        QCOMPARE(log.matching(QStringLiteral("skipped")),
                  QStringList({"MainWindow::on_pushButtonLoadSettings_clicked -> 2 lines skipped: "
                               "several joined items",
                               "MainWindow::on_pushButtonLoadSettings_clicked -> 5 lines skipped: "
@@ -504,15 +505,15 @@ private slots:
         QCOMPARE(fixture.prompts.size(), 1);
         QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
         if (read) {
-            // One line in the log for all of them.
-            QCOMPARE(log.matching(QStringLiteral("lines skipped")),
+            // One line in the log for all of them, none for each.
+            QCOMPARE(log.matching(QStringLiteral("skipped")),
                      QStringList(QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> "
                                                 "%1 lines skipped: empty line")
                                          .arg(size)));
             QVERIFY(fixture.prompts.first().text.endsWith(QLatin1String(" holds no settings for "
                                                                         "the KMV-7.")));
         } else {
-            QCOMPARE(log.matching(QStringLiteral("lines skipped")), QStringList());
+            QCOMPARE(log.matching(QStringLiteral("skipped")), QStringList());
             QCOMPARE(fixture.prompts.first().text,
                      QDir::toNativeSeparators(file)
                              + QStringLiteral(" is too large for a settings file."));
