@@ -2,6 +2,7 @@
 #include "ckmv7_settings.h"
 
 #include "jsoncodec.h"
+#include "logtext.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -214,9 +215,10 @@ QStringList cKMV7_Settings::invalidNetworkFields() const
         const QString text = mNetwork.value(key).toString();
         quint32 address = 0;
         if (!parseDottedQuad(text, address) || (field.isMask && !isContiguousMask(address))) {
-            qWarning().noquote() << QStringLiteral(
-                    "cKMV7_Settings::SendNewUsrSetup -> invalid %1 \"%2\", not sent")
-                                            .arg(QString::fromLatin1(field.key), text);
+            qWarning().noquote()
+                    << QStringLiteral(
+                               "cKMV7_Settings::SendNewUsrSetup -> invalid %1 \"%2\", not sent")
+                               .arg(QString::fromLatin1(field.key), LogText::fromText(text));
             invalid << tr(field.name);
         }
     }

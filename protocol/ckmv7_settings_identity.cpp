@@ -3,6 +3,7 @@
 #include "ckmv7_settings.h"
 
 #include "jsoncodec.h"
+#include "logtext.h"
 
 #include <QDebug>
 
@@ -93,11 +94,12 @@ QStringList cKMV7_Settings::withOwnIdentity(const QStringList &lines) const
         return kept;
 
     const QString fileUnit = otherLine
-            ? QStringLiteral("is of serial number \"%1\"").arg(fileSerial)
+            ? QStringLiteral("is of serial number \"%1\"").arg(LogText::fromText(fileSerial))
             : QStringLiteral("names no serial number");
+    // Both serial numbers are the device's own text.
     QString text = QStringLiteral("cKMV7_Settings::withOwnIdentity -> the settings file %1, the "
                                   "connected device is \"%2\"")
-                           .arg(fileUnit, ownSerial);
+                           .arg(fileUnit, LogText::fromText(ownSerial));
     if (!keptKeys.isEmpty())
         text += QStringLiteral(": kept its own %1").arg(keptKeys.join(QStringLiteral(", ")));
     if (!leftOut.isEmpty())

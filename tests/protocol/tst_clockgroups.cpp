@@ -552,6 +552,8 @@ void tst_ClockGroups::addressesAreCheckedBeforeAsking_data()
     QTest::newRow("mask ending in one") << mask << "255.255.255.1" << "Subnet mask";
     QTest::newRow("mask out of range") << mask << "255.255.256.0" << "Subnet mask";
     QTest::newRow("gateway with letters") << gateway << "192.168.1.x" << "Gateway";
+    QTest::newRow("control characters") << ip << "192.168.1.10\r\n\x1b"
+                                        << "IP address";
 }
 
 void tst_ClockGroups::addressesAreCheckedBeforeAsking()
@@ -580,7 +582,10 @@ void tst_ClockGroups::addressesAreCheckedBeforeAsking()
     QCOMPARE(request.kind, PromptRequest::Information);
     QCOMPARE(request.text, QStringLiteral("Check these fields: %1.").arg(field));
     QCOMPARE(transmit.size(), 0);
-    QCOMPARE(log.matching("cKMV7_Settings::SendNewUsrSetup -> invalid").size(), 1);
+    const QStringList invalid = log.matching("cKMV7_Settings::SendNewUsrSetup -> invalid");
+    QCOMPARE(invalid.size(), 1);
+    // The field's text is logged as one line.
+    QCOMPARE(invalid.first().contains(QRegularExpression(QStringLiteral("[\\x00-\\x1f]"))), false);
 }
 
 void tst_ClockGroups::systemReplyAndWriteBack()

@@ -80,6 +80,14 @@ private slots:
                 << "the settings file is of serial number \"K2\", the connected device is "
                    "\"K1\": kept its own serial_number, production_code, factory_calibration; "
                    "the file's mic_sensitivity left out, as the device has not reported its own";
+        // Both serial numbers are the units' own text: their control characters are escaped.
+        QTest::newRow("serial numbers with control characters")
+                << QStringList {Limiter, QString(System).replace("K1", R"(K1\r\n)")} << none
+                << QStringList {TheirLimiter, QString(TheirSystem).replace("K2", R"(K2\u001b[2J)")}
+                << QStringList {KeptLimiter, QString(System).replace("K1", R"(K1\r\n)")}
+                << "the settings file is of serial number \"K2\\x1b[2J\", the connected device "
+                   "is \"K1\\x0d\\x0a\": kept its own mic_sensitivity, serial_number, "
+                   "production_code, factory_calibration";
         QTest::newRow("no serial number reported")
                 << QStringList {Limiter, QString(System).replace("K1", "")} << none << theirs
                 << theirs << QString();
