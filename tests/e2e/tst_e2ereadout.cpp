@@ -75,26 +75,31 @@ private slots:
     void groupNeverReported_data()
     {
         QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("lost"); // else unreadable
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("controls"); // what cannot be used
 
-        QTest::newRow("display settings")
-                << "display=*&settings"
-                << "Display" << QStringList {"groupBoxLeqValue1", "groupBoxLeqValue2"};
-        QTest::newRow("external display") << "display=*&external"
-                                          << "Display" << QStringList {"groupBoxExternalDisplay"};
-        QTest::newRow("time zone")
-                << "cfg=*&timezone"
-                << "TimeSlots" << QStringList {"comboBoxTimezone", "checkBoxDst"};
+        QTest::newRow("display settings") << "display=*&settings" << false << "Display"
+                                          << QStringList {"groupBoxLeqValue1", "groupBoxLeqValue2"};
+        QTest::newRow("display settings, answers lost")
+                << "display=*&settings" << true << "Display"
+                << QStringList {"groupBoxLeqValue1", "groupBoxLeqValue2"};
+        QTest::newRow("external display") << "display=*&external" << false << "Display"
+                                          << QStringList {"groupBoxExternalDisplay"};
+        QTest::newRow("external display, answers lost") << "display=*&external" << true << "Display"
+                                                        << QStringList {"groupBoxExternalDisplay"};
+        QTest::newRow("time zone") << "cfg=*&timezone" << false << "TimeSlots"
+                                   << QStringList {"comboBoxTimezone", "checkBoxDst"};
     }
 
-    // Every answer of the device to one group's question is unreadable: the window asks a few
-    // times, then tells the user which page it could not read and disables its controls; an edit
-    // of another page writes that page's group alone, not what the unread page started with.
+    // Every answer of the device to one group's question is unreadable or lost: the window asks a
+    // few times, then tells the user which page it could not read and disables its controls; an
+    // edit of another page writes that page's group alone, not what the unread page started with.
     // Once the device reports the group after all, its controls can be used again.
     void groupNeverReported()
     {
         QFETCH(QString, item);
+        QFETCH(bool, lost);
         QFETCH(QString, page);
         QFETCH(QStringList, controls);
 
@@ -102,7 +107,13 @@ private slots:
         QVERIFY(PageState::apply(fixture.device));
         // Without the device's running clock.
         const QString held = deviceHolds(fixture.device).value(item);
-        fixture.device.setReplyValueOverride(item, QStringLiteral("[{"));
+        if (lost) {
+            // The read-out's question and the three asked again.
+            for (int answer = 0; answer < 4; ++answer)
+                fixture.device.dropReplyTo(item + "=?");
+        } else {
+            fixture.device.setReplyValueOverride(item, QStringLiteral("[{"));
+        }
         QVERIFY(connectOver(fixture, Tcp));
         QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
         QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
