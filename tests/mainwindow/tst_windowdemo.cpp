@@ -1,15 +1,21 @@
 // The demo's simulated device as its own program, kmv7-sim, beside the window in one network
-// namespace: stopped and started again, as a user tries pulling the plug, it starts beside the
-// window's network search, and the window finds it again.
+// namespace, and beside the program itself, KMV7: stopped and started again, as a user tries
+// pulling the plug, it starts beside the network search, and it is found again.
 #include "windowfixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const QString Connected = QStringLiteral("KMV-7: connected [TCP - Applicaton]");
+// What the simulator prints with --verbose when the configurator asks the last item of its
+// read-out.
+const QByteArray ReadOutEnd = QByteArrayLiteral("tcp <- system=*&device=?");
 
 } // namespace
 
@@ -19,11 +25,12 @@ class tst_WindowDemo : public QObject
 
 private:
     // Starts kmv7-sim on `address` and waits until it listens; its output goes to `output`.
-    static bool startSimulator(QProcess &simulator, const QString &address, QByteArray &output)
+    static bool startSimulator(QProcess &simulator, const QString &address, QByteArray &output,
+                               const QStringList &options = {})
     {
         output.clear();
         simulator.setProgram(QStringLiteral(KMV7_SIM_PROGRAM));
-        simulator.setArguments({QStringLiteral("--address"), address});
+        simulator.setArguments(QStringList {QStringLiteral("--address"), address} + options);
         simulator.setProcessChannelMode(QProcess::MergedChannels);
         simulator.start();
         WindowFixture::waitFor(
@@ -77,6 +84,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(label->text(), Connected, 15000);
         QCOMPARE(window.connectionState(), StateTcpApplication);
         QVERIFY(stopSimulator(simulator));
+    }
+
+    // The same beside the program as the demo runs it: each start of the simulator is found and
+    // read out.
+    void restartedSimulatorBesideTheProgram()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // A copy, so that its ini file and its log lie in the temporary folder.
+        const QString program = QDir(folder.path()).filePath(QStringLiteral("KMV7"));
+        QVERIFY(QFile::copy(QStringLiteral(KMV7_PROGRAM), program));
+        const QString address = QLatin1String(WindowFixture::ModuleAddress);
+        const QStringList verbose {QStringLiteral("--verbose")};
+        QProcess simulator;
+        QByteArray output;
+        const auto readOut = [&simulator, &output] {
+            return WindowFixture::waitFor(
+                    [&] {
+                        output += simulator.readAll();
+                        return output.contains(ReadOutEnd);
+                    },
+                    30000);
+        };
+        QVERIFY2(startSimulator(simulator, address, output, verbose), output.constData());
+
+        QProcess configurator;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KMV7_DISCOVERY_ADDRESSES"), address);
+        configurator.setProcessEnvironment(environment);
+        configurator.setWorkingDirectory(folder.path());
+        configurator.setStandardOutputFile(QProcess::nullDevice());
+        configurator.setStandardErrorFile(QProcess::nullDevice());
+        configurator.start(program, QStringList());
+        QVERIFY(configurator.waitForStarted(30000));
+        QVERIFY2(readOut(), output.constData());
+
+        QVERIFY(stopSimulator(simulator));
+        QVERIFY2(startSimulator(simulator, address, output, verbose), output.constData());
+        QVERIFY2(readOut(), output.constData());
+        QVERIFY(stopSimulator(simulator));
+
+        QCOMPARE(configurator.state(), QProcess::Running);
+        configurator.terminate();
+        QVERIFY(configurator.waitForFinished(30000));
     }
 };
 
