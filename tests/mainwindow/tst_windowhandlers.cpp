@@ -2,6 +2,7 @@
 // neighbour limits of a day's slots, days that copy another day, the bypass rows made usable one
 // by one, fields enabled by their switches, the limiter mode, the external display type and the
 // Leq span limit; values from the device that the pages have no place for are ignored and logged.
+#include "deviceprotocol.h"
 #include "logcapture.h"
 #include "pageactions.h"
 #include "pagestate.h"
@@ -284,6 +285,13 @@ private slots:
             QCOMPARE(fixture.device.storedValue(Bypass), QStringLiteral("[]"));
         }
         QCOMPARE(rowsShown(), QStringList());
+        // Clearing the rows is no edit: nothing of them goes to the device, not even after the
+        // write-back delay, until the user ticks one.
+        const QString poll = QString::fromLatin1(DeviceProtocol::PollLine).trimmed();
+        const int polls = fixture.deviceMessages().count(poll);
+        QVERIFY(WindowFixture::waitFor(
+                [&] { return fixture.deviceMessages().count(poll) >= polls + 4; }, 20000));
+        QCOMPARE(fixture.deviceCommands().filter(Bypass + QStringLiteral("=[")), QStringList());
 
         // Ticking the row offered adds one, enabled and named "new".
         PageActions::press(qobject_cast<QAbstractButton *>(
