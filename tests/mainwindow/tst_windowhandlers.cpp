@@ -336,8 +336,11 @@ private slots:
         }
         QCOMPARE(span->maximum(), 60);
         QCOMPARE(span->value(), 60);
-        // Longer than the write-back's 2 s.
-        QTest::qWait(3000);
+        // Four polls later the write-back's 2 s have passed.
+        const QString poll = QString::fromLatin1(DeviceProtocol::PollLine).trimmed();
+        const int polls = fixture.deviceMessages().count(poll);
+        QVERIFY(WindowFixture::waitFor(
+                [&] { return fixture.deviceMessages().count(poll) >= polls + 4; }, 20000));
         QCOMPARE(fixture.deviceCommands().filter(LeqSettings), QStringList());
         QCOMPARE(storedAt(fixture.device, LeqSettings, QStringLiteral("0/timespan")),
                  fromFile ? QStringLiteral("120") : QStringLiteral("90"));
