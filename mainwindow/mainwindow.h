@@ -205,8 +205,8 @@ private:
     // How many settings-group replies the model has taken so far.
     int settingsRepliesAccepted() const;
     // The read-out's items that the device has not reported yet are asked again, once the link
-    // has sent and awaited everything before; after the last try their pages are disabled and the
-    // user is told.
+    // has sent and awaited everything before, their controls disabled until reported; after the
+    // last try the user is told.
     void checkReadOut();
     bool activeLinkBusy() const;
     // A settings group (cKMV7_Settings::SettingsGroup) has been reported by the device.
@@ -267,7 +267,8 @@ private:
     // How often the read-out has asked for the groups not yet reported; 0 while none runs.
     int mReadOutAttempts = 0;
     static constexpr int ReadOutAttempts = 4;
-    // The groups the last read-out could not read, one bit per cKMV7_Settings::SettingsGroup.
+    // The groups the read-out has not read after its first try, one bit per
+    // cKMV7_Settings::SettingsGroup: their controls are disabled.
     unsigned mUnreadGroups = 0;
     // settingsRepliesAccepted() when the last read-out was sent.
     int mRepliesBeforeReadOut = 0;

@@ -342,6 +342,12 @@ void MainWindow::checkReadOut()
     }
 
     if (mReadOutAttempts < ReadOutAttempts) {
+        // While asked again the pages of what is missing show placeholders: an edit there could
+        // not be sent, and the device's answer would replace it without a word.
+        if (mUnreadGroups != missing) {
+            mUnreadGroups = missing;
+            setControlsState(mConnectionState);
+        }
         ++mReadOutAttempts;
         qDebug().noquote() << QStringLiteral("MainWindow::checkReadOut -> not read yet: %1; asked "
                                              "again (%2 of %3)")

@@ -165,17 +165,27 @@ private slots:
         QTest::newRow("USB") << int(Usb);
     }
 
-    // One answer of the read-out is lost: the window asks for that group again, and the pages
-    // show the whole device without a word to the user and without a write.
+    // One answer of the read-out is lost: the window asks for that group again, its page's
+    // controls held until the device has answered, and the pages show the whole device without a
+    // word to the user and without a write.
     void answerLostOnce()
     {
         QFETCH(int, link);
 
+        const QString question = QStringLiteral("display=*&settings=?");
+        int asked = 0;
+        QList<bool> usable; // the Leq group's state at each question
         WindowFixture fixture;
         QVERIFY(PageState::apply(fixture.device));
-        fixture.device.dropReplyTo(QStringLiteral("display=*&settings=?"));
+        fixture.device.dropReplyTo(question);
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (message == question && ++asked <= 2)
+                        usable << fixture.widget<QWidget>("groupBoxLeqValue1")->isEnabled();
+                });
         QVERIFY(connectOver(fixture, Link(link)));
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.deviceMessages().count("display=*&settings=?"), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 10000);
+        QCOMPARE(usable, QList<bool>({true, false}));
         QVERIFY(pollShown(fixture));
         VERIFY_SAME(mReference, pagesShown(fixture.window()));
         QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());
