@@ -45,8 +45,8 @@ public:
     enum Chunking {
         ChunkPerLine, // each line in a chunk of its own
         ChunkPerByte, // each byte in a chunk of its own
-        // each line in pieces of 1, 2, ... 7 bytes in turn: cut at shifting places, in fewer
-        // chunks than byte by byte
+        // the answer in pieces of 1, 2, ... 7 bytes in turn: its lines cut at shifting places,
+        // in fewer chunks than byte by byte
         ChunkPieces,
         ChunkPacked // held unsolicited lines and the answer together in one chunk
     };
