@@ -221,9 +221,10 @@ private slots:
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<bool>("warned");
 
-        QTest::newRow("path in the serial number") << "../../etc/x"
+        // Only a text for the proposed name: nothing is read or written outside the folder.
+        QTest::newRow("path in the serial number") << "../../up/x"
                                                    << "a.csv"
-                                                   << "KMV7-[______etc_x-010524]" << false;
+                                                   << "KMV7-[______up_x-010524]" << false;
         QTest::newRow("odd characters") << "A b:c*ä\u202e"
                                         << "a.csv"
                                         << "KMV7-[A_b_c___-010524]" << false;

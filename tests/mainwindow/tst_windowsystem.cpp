@@ -429,7 +429,7 @@ private slots:
                               << QStringLiteral("http://support.example.com/kmv-7?lang=en");
         QTest::newRow("upper-case scheme")
                 << QVariant("HTTPS://example.com/") << QStringLiteral("https://example.com/");
-        QTest::newRow("file") << QVariant("file:///etc/passwd") << QString();
+        QTest::newRow("file") << QVariant("file:///home/user/page.html") << QString();
         QTest::newRow("javascript") << QVariant("javascript:alert(1)") << QString();
         QTest::newRow("program") << QVariant("/usr/bin/xterm") << QString();
         QTest::newRow("no host") << QVariant("https:///path") << QString();
