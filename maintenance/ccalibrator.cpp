@@ -25,6 +25,17 @@ void cCalibrator::StartCalibration()
     timer->start();
 }
 
+bool cCalibrator::CancelForNewDevice()
+{
+    if (state == Idle)
+        return false;
+    qDebug() << "cCalibrator::CancelForNewDevice -> the device may have changed; the calibration "
+                "is cancelled and nothing is sent";
+    end();
+    emit CalibrationAborted(tr("Calibration cancelled: the KMV-7 was connected anew"));
+    return true;
+}
+
 bool cCalibrator::isTimerActive() const
 {
     return timer->isActive();

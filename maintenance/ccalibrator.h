@@ -39,6 +39,10 @@ public:
     ~cCalibrator() override;
 
     void StartCalibration();
+    // The device may have restarted or been swapped: a running calibration ends at once and
+    // sends nothing, as what it saved belongs to the device as it was. The dialog says so until
+    // the user leaves it. Returns whether a calibration ran.
+    bool CancelForNewDevice();
 
     int getState() const { return state; }
     bool isTimerActive() const;

@@ -104,9 +104,10 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     mDeviceSettings = new cKMV7_Settings;
     mDeviceSettings->setPromptHook(mSetup.prompts.message);
+    mSession = new cDeviceSession(this);
+    mSession->setSlowRepeatInterval(mSetup.readOutSlowRepeatMs);
     connectSettingsModel();
-    connect(mDeviceSettings, &cKMV7_Settings::GroupReported, this,
-            [this](cKMV7_Settings::SettingsGroup group) { groupReported(group); });
+    connectDeviceSession();
 
     mTcpClient = new cTcpClient;
     mUdpBroadcast = new UdpBroadcast;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "cdevicesession.h"
 #include "cfwupdater.h"
 #include "udpbroadcast.h"
 #include "windowprompts.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QList>
 #include <QLocale>
 #include <QMainWindow>
@@ -56,6 +56,8 @@ struct MainWindowSetup
     int updateRebootTimeoutMs = cFwUpdater::DefaultRebootTimeout;
     // How long each network search collects answers.
     int searchDelayMs = UdpBroadcast::DefaultSearchDelayMs;
+    // How often a settings group the read-out could not read is asked again.
+    int readOutSlowRepeatMs = cDeviceSession::DefaultSlowRepeatMs;
 
     // The application's arguments, "KMV7.ini" in the program's directory and the real dialogs.
     static MainWindowSetup fromApplication();
@@ -176,6 +178,7 @@ private:
     bool wire(const QObject *sender, const char *signal, const QObject *receiver,
               const char *method);
     void connectSettingsModel(); // mainwindow_pagewiring.cpp
+    void connectDeviceSession(); // mainwindow_connection.cpp
     void connectSerialNumberFields(); // mainwindow_system.cpp
     void connectTcpLinkAndDiscovery(); // mainwindow_links.cpp
     void connectUsbLink(cApplication *link);
@@ -193,26 +196,34 @@ private:
     // 3 TCP.
     static int activeLink(EConnectionStates state);
     void setConnectionLabel(const QString &link, const QString &mode);
-    // Whether the polled device answers: a line from any link, the check on each tick, the
-    // start of a new connection, and what the label and the live page show of it.
+    // The events after which the device may have restarted or be another unit.
+    enum SessionEvent {
+        NewConnection, // a link came up, or another link carries the traffic now
+        DeviceStarted, // the start-up line of its application or its bootloader
+        FactoryDefaults, // "fact done"
+        UpdateEnded, // a firmware update succeeded or failed
+        AnswersAgain, // the first line after the window showed "no answer"
+        FirmwareChanged // it reports the other firmware than before, without a start-up line
+    };
+    // Ends everything the window knows of the device and begins anew: pending edits, what the
+    // device reported, the lines a backup writes, its identity, a running calibration (the user is
+    // told), the read-out and the answer watch; every group is held until the device reports it
+    // again. Then "ver" and the read-out follow as on a new connection.
+    void startDeviceSession(SessionEvent event);
+    // A line from any link, and the device's silence and its end as the session sees them.
     void deviceAnswered();
-    void watchDeviceAnswers();
-    void resetAnswerWatch();
-    void showAnswerState();
+    void deviceSilenceChanged(bool silent);
     // A failed connect or a cancelled choice of modules: the search goes on while no link is up.
     void resumeDeviceSearch();
-    void sendReadOut();
-    // How many settings-group replies the model has taken so far.
-    int settingsRepliesAccepted() const;
-    // The read-out's items that the device has not reported yet are asked again, once the link
-    // has sent and awaited everything before, their controls disabled until reported; after the
-    // last try the user is told.
-    void checkReadOut();
     bool activeLinkBusy() const;
-    // A settings group (cKMV7_Settings::SettingsGroup) has been reported by the device.
-    void groupReported(int group);
-    // Disables the controls of the groups the read-out could not read.
-    void disableUnreadGroups();
+    // The pages that show `groups` (bits of cKMV7_Settings::SettingsGroup), by their menu texts.
+    QStringList pageNames(unsigned groups) const;
+    // The read-out's last attempt left `groups` unread: the user is told once a session.
+    void readOutGaveUp(unsigned groups);
+    // Disables the controls of the groups the session holds.
+    void applyHeldGroups();
+    // The time zone allows daylight saving or not, as its reply or a settings file says.
+    void zoneHasDstChanged(bool hasDst);
     void openSystemPage();
     // Lets the links send what is queued, for at most CloseFlushLimitMs.
     void flushBeforeClosing();
@@ -257,26 +268,10 @@ private:
     DialogCalibrate *mCalibrateDialog = nullptr;
 
     QString mServiceCode;
-    // The link the device was last asked "ver" over, numbered as activeLink() numbers them.
-    int mAnnouncedLink = 0;
-    // Ticks since a new connection or the end of an update asked "ver" without an answer; -1
-    // once the device has told its firmware (or nothing is connected). Unanswered, "ver" is asked
-    // again every few ticks.
-    int mModeQuestionTicks = -1;
-    static constexpr int ModeQuestionRepeatTicks = 3;
-    // How often the read-out has asked for the groups not yet reported; 0 while none runs.
-    int mReadOutAttempts = 0;
-    static constexpr int ReadOutAttempts = 4;
-    // The groups the read-out has not read after its first try, one bit per
-    // cKMV7_Settings::SettingsGroup: their controls are disabled.
-    unsigned mUnreadGroups = 0;
-    // settingsRepliesAccepted() when the last read-out was sent.
-    int mRepliesBeforeReadOut = 0;
-    // Time since the last line from the device while it is polled; invalid while it is not.
-    QElapsedTimer mSinceAnswer;
-    // No line for NoAnswerLimitMs while polled: the label and the live page say so.
-    bool mDeviceSilent = false;
-    static constexpr int NoAnswerLimitMs = 5000;
+    // What the window knows of the connected device, from its last restart or change on.
+    cDeviceSession *mSession = nullptr;
+    // The time zone shown allows daylight saving: the box may be used once the zone is read.
+    bool mZoneHasDst = false;
     // The link and mode words of the connection label shown last.
     QString mLabelLink;
     QString mLabelMode;

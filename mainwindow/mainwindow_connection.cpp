@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "capplication.h"
+#include "ccalibrator.h"
 #include "cfwupdater.h"
 #include "ckmv7_settings.h"
 #include "ctcpclient.h"
@@ -22,30 +23,9 @@
 
 namespace {
 
-// Every settings group, asked for one after another when the application firmware reports.
-// The limiter settings are asked for twice; the last line has no line feed.
-const struct
-{
-    const char *line;
-    cKMV7_Settings::SettingsGroup group;
-} ReadOutLines[] = {
-        {"limiter=*&settings=?\n", cKMV7_Settings::LimiterSettingsGroup},
-        {"limiter=*&micgain=?\n", cKMV7_Settings::MicGainGroup},
-        {"limiter=*&settings=?\n", cKMV7_Settings::LimiterSettingsGroup},
-        {"display=*&all=?\n", cKMV7_Settings::DisplayAllGroup},
-        {"display=*&settings=?\n", cKMV7_Settings::DisplaySettingsGroup},
-        {"display=*&external=?\n", cKMV7_Settings::ExternalDisplayGroup},
-        {"usr=*&setup=?\n", cKMV7_Settings::NetworkGroup},
-        {"timeslots=*&slots=?\n", cKMV7_Settings::TimeSlotsGroup},
-        {"timeslots=*&_bypass=?\n", cKMV7_Settings::BypassRowsGroup},
-        {"cfg=*&timezone=?\n", cKMV7_Settings::TimeZoneGroup},
-        {"admin=*&owner=?\n", cKMV7_Settings::OwnerGroup},
-        {"system=*&device=?", cKMV7_Settings::SystemDeviceGroup},
-};
-
 constexpr unsigned groupBit(int group)
 {
-    return 1u << group;
+    return cDeviceSession::groupBit(group);
 }
 
 const char *trueFalse(bool value)
@@ -76,77 +56,88 @@ int MainWindow::activeLink(EConnectionStates state)
     return 0;
 }
 
+void MainWindow::connectDeviceSession()
+{
+    connect(mSession, &cDeviceSession::TransmitMsg, this, &MainWindow::TransmitMsg);
+    connect(mSession, &cDeviceSession::HeldGroupsChanged, this, [this] {
+        // Nothing is held while disconnected, nor after an update before the device tells its
+        // firmware.
+        if (mConnectionState != StateDisconnected)
+            setControlsState(mConnectionState);
+    });
+    connect(mSession, &cDeviceSession::SilenceChanged, this, &MainWindow::deviceSilenceChanged);
+    connect(mSession, &cDeviceSession::ReadOutGaveUp, this, &MainWindow::readOutGaveUp);
+    connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
+            &cDeviceSession::groupReported);
+    connect(mDeviceSettings, &cKMV7_Settings::DeviceStarted, this,
+            [this] { startDeviceSession(DeviceStarted); });
+    connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this,
+            [this] { startDeviceSession(FactoryDefaults); });
+    // After the page's own connection, which enables the box whenever the zone allows it.
+    connect(mDeviceSettings, &cKMV7_Settings::HasDstChanged, this, &MainWindow::zoneHasDstChanged);
+}
+
 void MainWindow::setConnectionLabel(const QString &link, const QString &mode)
 {
     mLabelLink = link;
     mLabelMode = mode;
+    const bool silent = mSession->isSilent();
     ui->labelConnectText->setText(
-            QStringLiteral("KMV-7: ") + (mDeviceSilent ? tr("no answer") : tr("connected"))
+            QStringLiteral("KMV-7: ") + (silent ? tr("no answer") : tr("connected"))
             + QStringLiteral(" [") + link + QStringLiteral(" - ") + mode + QLatin1Char(']'));
-    ui->labelConnectState->setEnabled(true);
+    // A device that does not answer is not shown as live.
+    ui->labelConnectState->setEnabled(!silent);
+}
+
+void MainWindow::startDeviceSession(SessionEvent event)
+{
+    static const char *const reasons[] = {
+            "a new connection",     "the device has started",   "its factory defaults restored",
+            "the update has ended", "the device answers again", "the device runs other firmware"};
+    qDebug().noquote() << QStringLiteral("MainWindow::startDeviceSession -> %1: what was known of "
+                                         "the device is dropped, it is read again")
+                                  .arg(QLatin1String(reasons[event]));
+    mDeviceSettings->ResetReceivedFlags();
+    // What a running calibration saved belongs to the device as it was.
+    mCalibrator->CancelForNewDevice();
+    // After an update the device comes back as over a new connection, on whichever link.
+    const int link = event == NewConnection ? activeLink(mConnectionState)
+            : event == UpdateEnded          ? 0
+                                            : mSession->link();
+    mSession->start(link, event != NewConnection);
+    if (event == NewConnection || event == AnswersAgain) {
+        qDebug().noquote() << (event == NewConnection
+                                       ? "MainWindow::ConnectionChange() -> send \"ver\""
+                                       : "MainWindow::startDeviceSession -> send \"ver\"");
+        emit TransmitMsg(QStringLiteral("ver\n"));
+    }
+    // The end of an update leaves the state as it is until the device tells its firmware.
+    if (mConnectionState != StateDisconnected) {
+        setConnectionLabel(mLabelLink, mLabelMode);
+        setControlsState(mConnectionState);
+    }
 }
 
 void MainWindow::deviceAnswered()
 {
-    mSinceAnswer.start();
-    if (!mDeviceSilent)
-        return;
-    mDeviceSilent = false;
-    qDebug().noquote() << "MainWindow::deviceAnswered -> the device answers again";
-    showAnswerState();
+    mSession->answered();
 }
 
-void MainWindow::watchDeviceAnswers()
+void MainWindow::deviceSilenceChanged(bool silent)
 {
-    // Only the application firmware answers the poll, and only while no update holds it back.
-    const bool polled = !mClosing && !mFwUpdater->getUpdateRunning()
-            && (mUsbApplication->connected() || mTcpClient->connected())
-            && (mConnectionState == StateUsbApplication || mConnectionState == StateTcpApplication);
-    if (!polled) {
-        mSinceAnswer.invalidate();
+    if (!silent) {
+        // The device may have restarted meanwhile, or another unit answers behind the same link.
+        startDeviceSession(AnswersAgain);
         return;
     }
-    if (!mSinceAnswer.isValid()) {
-        mSinceAnswer.start();
+    if (mConnectionState == StateDisconnected) {
+        // After an update, while the device has not told its firmware yet.
+        if (anyLinkConnected())
+            setConnectionLabel(mLabelLink, mLabelMode);
         return;
     }
-    if (mDeviceSilent || mSinceAnswer.elapsed() < NoAnswerLimitMs)
-        return;
-    // A link can stay up while the device behind it is gone (a cable behind the module, a hung
-    // firmware): its last values must not pass for live ones.
-    mDeviceSilent = true;
-    qDebug().noquote() << QStringLiteral("MainWindow::watchDeviceAnswers -> no answer for %1 ms")
-                                  .arg(mSinceAnswer.elapsed());
-    showAnswerState();
-}
-
-void MainWindow::resetAnswerWatch()
-{
-    mSinceAnswer.invalidate();
-    if (!mDeviceSilent)
-        return;
-    mDeviceSilent = false;
-    if (mConnectionState != StateDisconnected)
-        setConnectionLabel(mLabelLink, mLabelMode);
-}
-
-void MainWindow::showAnswerState()
-{
-    if (mConnectionState != StateUsbApplication && mConnectionState != StateTcpApplication)
-        return;
     setConnectionLabel(mLabelLink, mLabelMode);
-    if (!mDeviceSilent) {
-        setControlsState(mConnectionState);
-        return;
-    }
-    // The live page as when disconnected.
-    for (QWidget *frame : std::initializer_list<QWidget *> {
-                 ui->mainFrameLeq1, ui->mainFrameLeq2, ui->mainFrame_dBA, ui->mainFrame_dBC,
-                 ui->mainFrameLine, ui->mainFrameLedDisplay})
-        frame->setDisabled(true);
-    for (cSplLcdNumber *display : {ui->lcdNumber_dBA, ui->lcdNumber_dBC, ui->lcdNumberLeq1,
-                                   ui->lcdNumberLeq2, ui->lcdNumberLine})
-        display->setInactive(true);
+    setControlsState(mConnectionState);
 }
 
 void MainWindow::resumeDeviceSearch()
@@ -196,26 +187,14 @@ void MainWindow::ConnectionChange()
         linkUp = false;
     }
 
-    if (linkUp && checkNewConnection && activeLink(mConnectionState) != mAnnouncedLink) {
-        // A new connection, or another link than the one the device was last asked over: what
-        // the model holds belongs to a device that may not be this one.
-        mAnnouncedLink = activeLink(mConnectionState);
-        mDeviceSettings->ResetReceivedFlags();
-        mReadOutAttempts = 0;
-        mUnreadGroups = 0;
-        qDebug().noquote() << "MainWindow::ConnectionChange() -> send \"ver\"";
-        mModeQuestionTicks = 0;
-        resetAnswerWatch();
-        emit TransmitMsg(QStringLiteral("ver\n"));
-    }
+    // A new connection, or another link than the one the session began over: what the window
+    // knows belongs to a device that may not be this one.
+    if (linkUp && checkNewConnection && activeLink(mConnectionState) != mSession->link())
+        startDeviceSession(NewConnection);
     if (!linkUp) {
-        mModeQuestionTicks = -1;
-        mReadOutAttempts = 0;
-        mUnreadGroups = 0;
-        resetAnswerWatch();
+        mSession->stop();
         mUdpBroadcast->move(geometry().center() - mUdpBroadcast->rect().center());
         mConnectionState = StateDisconnected;
-        mAnnouncedLink = 0;
         mUdpBroadcast->SearchDevice();
     }
 
@@ -271,43 +250,30 @@ void MainWindow::setControlsState(EConnectionStates State)
     }
     ui->checkBoxDHCP->setDisabled(disconnected || updating);
 
+    // The live page shows values only while they come: not without the application, during an
+    // update, nor while the device does not answer.
+    const bool live = applicationIdle && !mSession->isSilent();
     for (QWidget *frame : std::initializer_list<QWidget *> {
                  ui->mainFrameLeq1, ui->mainFrameLeq2, ui->mainFrame_dBA, ui->mainFrame_dBC,
                  ui->mainFrameLine, ui->mainFrameLedDisplay})
-        frame->setDisabled(!applicationIdle);
+        frame->setDisabled(!live);
     for (cSplLcdNumber *display : {ui->lcdNumber_dBA, ui->lcdNumber_dBC, ui->lcdNumberLeq1,
                                    ui->lcdNumberLeq2, ui->lcdNumberLine})
-        display->setInactive(!applicationIdle);
+        display->setInactive(!live);
+    // The form's own text, without a value; the next status answer sets it again.
+    if (!live)
+        ui->labelReduction4->setText(tr("dB"));
     if (!application) {
         ui->lcdTimeLeq1->display(0);
         ui->lcdTimeLeq2->display(0);
     }
     if (applicationIdle)
-        disableUnreadGroups();
+        applyHeldGroups();
 
     if (disconnected) {
         ui->labelConnectText->setText(QStringLiteral("KMV-7 ") + tr("disconnected"));
         ui->labelConnectState->setDisabled(true);
     }
-    if (mDeviceSilent)
-        showAnswerState();
-}
-
-int MainWindow::settingsRepliesAccepted() const
-{
-    int replies = 0;
-    for (int item = 0; item < cKMV7_Settings::CachedItemCount; ++item)
-        replies += mDeviceSettings->acceptedReplies(cKMV7_Settings::CachedItem(item));
-    return replies;
-}
-
-void MainWindow::sendReadOut()
-{
-    mReadOutAttempts = 1;
-    mUnreadGroups = 0;
-    mRepliesBeforeReadOut = settingsRepliesAccepted();
-    for (const auto &item : ReadOutLines)
-        emit TransmitMsg(QString::fromLatin1(item.line));
 }
 
 bool MainWindow::activeLinkBusy() const
@@ -322,57 +288,8 @@ bool MainWindow::activeLinkBusy() const
     }
 }
 
-void MainWindow::checkReadOut()
+QStringList MainWindow::pageNames(unsigned groups) const
 {
-    // Until the link has sent everything queued and had its answer or given up waiting, a group
-    // may still be on its way.
-    if (activeLinkBusy())
-        return;
-    unsigned missing = 0;
-    QStringList names;
-    for (int group = 0; group < cKMV7_Settings::SettingsGroupCount; ++group) {
-        if (!mDeviceSettings->isReported(cKMV7_Settings::SettingsGroup(group))) {
-            missing |= groupBit(group);
-            names << QLatin1String(cKMV7_Settings::groupName(cKMV7_Settings::SettingsGroup(group)));
-        }
-    }
-    if (missing == 0) {
-        mReadOutAttempts = 0;
-        return;
-    }
-
-    if (mReadOutAttempts < ReadOutAttempts) {
-        // While asked again the pages of what is missing show placeholders: an edit there could
-        // not be sent, and the device's answer would replace it without a word.
-        if (mUnreadGroups != missing) {
-            mUnreadGroups = missing;
-            setControlsState(mConnectionState);
-        }
-        ++mReadOutAttempts;
-        qDebug().noquote() << QStringLiteral("MainWindow::checkReadOut -> not read yet: %1; asked "
-                                             "again (%2 of %3)")
-                                      .arg(names.join(QStringLiteral(", ")))
-                                      .arg(mReadOutAttempts)
-                                      .arg(ReadOutAttempts);
-        unsigned asked = 0;
-        for (const auto &item : ReadOutLines) {
-            if ((missing & groupBit(item.group)) && !(asked & groupBit(item.group))) {
-                asked |= groupBit(item.group);
-                emit TransmitMsg(QString::fromLatin1(item.line));
-            }
-        }
-        return;
-    }
-
-    // Given up: the state is settled before the notice, whose box runs the event loop.
-    mReadOutAttempts = 0;
-    mUnreadGroups = missing;
-    qWarning().noquote() << QStringLiteral("MainWindow::checkReadOut -> the device did not report "
-                                           "%1 after %2 tries; their controls are disabled")
-                                    .arg(names.join(QStringLiteral(", ")))
-                                    .arg(ReadOutAttempts);
-    setControlsState(mConnectionState);
-
     // The pages by the names their menu buttons show.
     const std::pair<unsigned, const QAbstractButton *> pages[] = {
             {groupBit(cKMV7_Settings::LimiterSettingsGroup)
@@ -389,33 +306,31 @@ void MainWindow::checkReadOut()
             {groupBit(cKMV7_Settings::NetworkGroup), ui->radioButtonSystem},
             {groupBit(cKMV7_Settings::SystemDeviceGroup), ui->radioButtonService},
     };
-    QStringList pageNames;
+    QStringList names;
     for (const auto &page : pages) {
-        if (missing & page.first)
-            pageNames << page.second->text();
+        if (groups & page.first)
+            names << page.second->text();
     }
+    return names;
+}
+
+void MainWindow::readOutGaveUp(unsigned groups)
+{
     PromptRequest notice;
     notice.kind = PromptRequest::Warning;
     notice.title = tr("Settings not read");
     notice.text = tr("The KMV-7 did not report the settings of these pages: %1.")
-                          .arg(pageNames.join(QStringLiteral(", ")));
+                          .arg(pageNames(groups).join(QStringLiteral(", ")));
     notice.informativeText = tr("Their controls stay disabled, and their changes cannot be sent "
-                                "to the device until it has reported them. Connect the device "
-                                "again to read them.");
+                                "to the device until it has reported them. The program goes on "
+                                "asking the device for them.");
     if (mSetup.prompts.message)
         mSetup.prompts.message(notice);
 }
 
-void MainWindow::groupReported(int group)
+void MainWindow::applyHeldGroups()
 {
-    if (!(mUnreadGroups & groupBit(group)))
-        return;
-    mUnreadGroups &= ~groupBit(group);
-    setControlsState(mConnectionState);
-}
-
-void MainWindow::disableUnreadGroups()
-{
+    const unsigned held = mSession->heldGroups();
     // The widget lists are owned by the table: an initializer_list member would not outlive it.
     const std::pair<cKMV7_Settings::SettingsGroup, QList<QWidget *>> controls[] = {
             {cKMV7_Settings::LimiterSettingsGroup,
@@ -434,18 +349,25 @@ void MainWindow::disableUnreadGroups()
              {ui->groupBoxSerialNumber, ui->groupBoxMicSerialNumber}},
     };
     for (const auto &group : controls) {
-        if (mUnreadGroups & groupBit(group.first)) {
+        if (held & groupBit(group.first)) {
             for (QWidget *widget : group.second)
                 widget->setDisabled(true);
         }
     }
     // The clock's own button sets the clock, not the time zone: only the zone's fields are held.
-    // No other state enables the zone chooser again; the daylight-saving box follows the zone's
-    // next report.
-    const bool zoneUnread = mUnreadGroups & groupBit(cKMV7_Settings::TimeZoneGroup);
-    ui->comboBoxTimezone->setEnabled(!zoneUnread);
-    if (zoneUnread)
-        ui->checkBoxDst->setDisabled(true);
+    // No other state enables the zone chooser again; the daylight-saving box follows what the
+    // zone allows.
+    const bool zoneHeld = held & groupBit(cKMV7_Settings::TimeZoneGroup);
+    ui->comboBoxTimezone->setEnabled(!zoneHeld);
+    ui->checkBoxDst->setEnabled(!zoneHeld && mZoneHasDst);
+}
+
+void MainWindow::zoneHasDstChanged(bool hasDst)
+{
+    mZoneHasDst = hasDst;
+    // A reply or a settings file enables the box only where the zone is not held.
+    if (hasDst && (mSession->heldGroups() & groupBit(cKMV7_Settings::TimeZoneGroup)))
+        ui->checkBoxDst->setEnabled(false);
 }
 
 void MainWindow::openSystemPage()
@@ -456,7 +378,11 @@ void MainWindow::openSystemPage()
 
 void MainWindow::ApplicationModeActive()
 {
-    mModeQuestionTicks = -1;
+    // The bootloader before, without a start-up line in between: the device has restarted.
+    if (mSession->firmwareReported(true)) {
+        startDeviceSession(FirmwareChanged);
+        mSession->firmwareReported(true);
+    }
     if (mFwUpdater->getUpdateRunning()) {
         openSystemPage();
         switch (mFwUpdater->getHexFileType()) {
@@ -475,24 +401,21 @@ void MainWindow::ApplicationModeActive()
         mConnectionState = StateTcpApplication;
         setConnectionLabel(tr("TCP"), tr("Applicaton"));
     }
-    // After a reboot the device may say twice that its application runs: its start-up line, and
-    // its answer to the "ver" of the new connection. A read-out of which the device has answered
-    // nothing yet is still to be answered by the firmware that runs now; a second one would only
-    // come on top of it.
-    if (mReadOutAttempts > 0 && settingsRepliesAccepted() == mRepliesBeforeReadOut)
+    // The device may say more than once that its application runs (its start-up line, its
+    // answers to "ver"): a session is read out once, and what it did not answer is asked again.
+    if (!mSession->sendReadOut())
         qDebug().noquote() << "MainWindow::ApplicationModeActive -> a read-out is on its way, "
                               "not sent again";
-    else
-        sendReadOut();
     setControlsState(mConnectionState);
 }
 
 void MainWindow::BootloaderModeActive()
 {
-    mModeQuestionTicks = -1;
-    // The bootloader holds no settings: nothing of a read-out is awaited from it.
-    mReadOutAttempts = 0;
-    mUnreadGroups = 0;
+    // The application before, without a start-up line in between: the device has restarted.
+    if (mSession->firmwareReported(false)) {
+        startDeviceSession(FirmwareChanged);
+        mSession->firmwareReported(false);
+    }
     if (mTcpClient->connected()) {
         mConnectionState = StateTcpBootloader;
         setConnectionLabel(tr("TCP"), tr("Bootloader"));
@@ -515,20 +438,19 @@ void MainWindow::BootloaderModeActive()
 
 void MainWindow::TimerTimeOut()
 {
-    watchDeviceAnswers();
+    const bool updating = mFwUpdater->getUpdateRunning();
+    const bool polled = mUsbApplication->connected() || mTcpClient->connected();
+    const bool application =
+            mConnectionState == StateUsbApplication || mConnectionState == StateTcpApplication;
+    // Only the application answers the poll, and only while no update holds it back; after an
+    // update the device is watched until it tells its firmware again.
+    const bool watched = !mClosing && !updating && polled
+            && (application || mConnectionState == StateDisconnected);
+    mSession->tick(watched, !mClosing && !updating, application, !activeLinkBusy());
     // The bootloader does not answer the poll, and an update must not be slowed by it.
-    if (mClosing || mFwUpdater->getUpdateRunning())
+    if (mClosing || updating)
         return;
-    // Until the device tells its firmware it is not read out, and the pages show nothing of it:
-    // an answer that was lost must not leave the connection there for good.
-    if (mModeQuestionTicks >= 0 && ++mModeQuestionTicks >= ModeQuestionRepeatTicks) {
-        mModeQuestionTicks = 0;
-        qDebug().noquote() << "MainWindow::TimerTimeOut -> no answer to \"ver\", asked again";
-        emit TransmitMsg(QStringLiteral("ver\n"));
-    }
-    if (mReadOutAttempts > 0)
-        checkReadOut();
-    if (mUsbApplication->connected() || mTcpClient->connected())
+    if (polled)
         emit TransmitMsg(QString::fromLatin1(DeviceProtocol::PollLine));
 }
 
@@ -567,7 +489,6 @@ void MainWindow::USBnotFound()
 
 void MainWindow::UpdateStarted()
 {
-    mReadOutAttempts = 0;
     setControlsState(mConnectionState);
     qDebug().noquote() << "MainWindow::UpdateStarted() -> send \"ver\"";
     emit TransmitMsg(QStringLiteral("ver\n"));
@@ -575,14 +496,12 @@ void MainWindow::UpdateStarted()
 
 void MainWindow::UpdateFinished()
 {
-    // The device reboots into its new firmware; whichever link brings it back is a new
-    // connection.
+    // The device reboots into its new firmware, or after a failed update may not reboot at all;
+    // whichever link brings it back is a new connection. Over TCP the link stays up through the
+    // reboot, and only the device's start-up line would tell which firmware runs now: it may
+    // never come, so "ver" is asked until the device answers.
     mConnectionState = StateDisconnected;
-    mAnnouncedLink = 0;
-    // Over TCP the link stays up through the reboot, and only the device's start-up line would
-    // tell which firmware runs now; it may never come, and after a failed update the device may
-    // not even reboot.
-    mModeQuestionTicks = 0;
+    startDeviceSession(UpdateEnded);
     emit TransmitMsg(QStringLiteral("reboot\n"));
 }
 

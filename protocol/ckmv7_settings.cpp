@@ -102,10 +102,13 @@ void cKMV7_Settings::sendConsoleCommand(const QString &command)
 void cKMV7_Settings::ResetReceivedFlags()
 {
     if (mSaveTimer->isActive())
-        qDebug() << "cKMV7_Settings::ResetReceivedFlags -> a new connection: the changes not yet "
-                    "written are dropped";
+        qDebug() << "cKMV7_Settings::ResetReceivedFlags -> a new device session: the changes not "
+                    "yet written are dropped";
     mSaveTimer->stop();
     mReported.fill(false);
+    // A backup must not write what another unit, or this one before it restarted, reported.
+    for (QString &item : mCachedItems)
+        item.clear();
 
     mLimiter.armed = false;
     mDisplaySettingsArmed = false;
@@ -372,9 +375,11 @@ void cKMV7_Settings::handleConsoleLine(const QString &part)
             emit FirmwareRevisionApplication(revision);
     } else if (has("mainTask: kmv7_boot running.")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg ->" << text;
+        emit DeviceStarted();
         emit InBootloaderMode();
     } else if (has("mainTask: kmv7_main running.")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg ->" << text;
+        emit DeviceStarted();
         emit InApplicationMode();
     } else if (has("kmv7_boot") && has("Verbose")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> in bootloader mode";
@@ -390,6 +395,7 @@ void cKMV7_Settings::handleConsoleLine(const QString &part)
                     "now...";
         clearBypassRowWidgets();
         sendConsoleCommand(QStringLiteral("reboot\n"));
+        emit FactoryDefaultsRestored();
     } else if (has("AP_START")) {
         qDebug() << "cKMV7_Settings::ProcessReceivedMsg -> AP_START received:" << text;
         // A refused start is told too: the updater would otherwise wait out the device's reboot.

@@ -98,13 +98,14 @@ public:
     explicit cKMV7_Settings(QObject *parent = nullptr);
     ~cKMV7_Settings() override;
 
-    // Called on a new connection: nothing is written back until the device has reported a group
-    // again, and changes still waiting for the write-back are dropped, as they were made on what
-    // another device (or the same one before) reported.
+    // Called when a new device session begins (a new connection, the device restarted, ...):
+    // nothing is written back until the device has reported a group again, changes still waiting
+    // for the write-back are dropped, as they were made on what another device (or the same one
+    // before) reported, and so are the cached reply items and the device's own identity.
     void ResetReceivedFlags();
 
-    // Whether the device has reported the group since the last new connection. A settings file
-    // does not count: it is not the device.
+    // Whether the device has reported the group since the session began. A settings file does
+    // not count: it is not the device.
     bool isReported(SettingsGroup group) const;
     // The group's name, as the log and WriteBackFailed give it (translated in this class's
     // context).
@@ -114,7 +115,8 @@ public:
     // something was sent.
     bool FlushWriteBack();
 
-    // The whole text of the last reply item of a group, empty until one arrived.
+    // The whole text of the last reply item (or settings-file line) of a group in this device
+    // session; empty until one arrived.
     QString cachedItem(CachedItem item) const;
     // How many replies of a group its parser has accepted, settings-file lines included.
     int acceptedReplies(CachedItem item) const;
@@ -161,6 +163,11 @@ signals:
     void TransmitMsg(QString msg);
     void InApplicationMode();
     void InBootloaderMode();
+    // The device's start-up line, of its application or its bootloader: it has just restarted.
+    // Comes before the mode signal of the same line.
+    void DeviceStarted();
+    // The device has restored its factory defaults and is told to reboot.
+    void FactoryDefaultsRestored();
     void FirmwareRevisionApplication(QString value);
     void FirmwareRevisionBootloader(QString value);
     void StartAppUpdateReply(bool Value);

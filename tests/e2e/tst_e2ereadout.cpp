@@ -166,8 +166,8 @@ private slots:
     }
 
     // One answer of the read-out is lost: the window asks for that group again, its page's
-    // controls held until the device has answered, and the pages show the whole device without a
-    // word to the user and without a write.
+    // controls held from the first question until the device has answered, and the pages show
+    // the whole device without a word to the user and without a write.
     void answerLostOnce()
     {
         QFETCH(int, link);
@@ -185,7 +185,7 @@ private slots:
                 });
         QVERIFY(connectOver(fixture, Link(link)));
         QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 10000);
-        QCOMPARE(usable, QList<bool>({true, false}));
+        QCOMPARE(usable, QList<bool>({false, false}));
         QVERIFY(pollShown(fixture));
         VERIFY_SAME(mReference, pagesShown(fixture.window()));
         QCOMPARE(settingsWrites(fixture.deviceMessages()), QStringList());

@@ -198,7 +198,12 @@ private slots:
         fixture.device.setSilent(true);
         QTRY_COMPARE_WITH_TIMEOUT(label(fixture), silent, 15000);
         QCOMPARE(window.connectionState(), state);
-        QVERIFY(fixture.widget<QLabel>("labelConnectState")->isEnabled());
+        // The lamp and the reduction do not pass for live, and no setting can be edited.
+        QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
+        QCOMPARE(fixture.widget<QLabel>("labelReduction4")->text(), QStringLiteral("dB"));
+        for (const char *name : {"groupBoxLimiterSettings", "groupBoxTimeSlots", "groupBoxBypass",
+                                 "groupBoxLeqValue1", "groupBoxOwner", "comboBoxTimezone"})
+            QVERIFY2(!PageActions::ownEnabled(fixture.widget<QWidget>(name)), name);
         for (QLCDNumber *display : displays) {
             QCOMPARE(display->intValue(), 0);
             QCOMPARE(display->styleSheet(), QStringLiteral("color:black;"));
@@ -212,11 +217,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().count(PollLine.trimmed()) > polls, 5000);
         QCOMPARE(label(fixture), silent);
 
-        // The first answer shows the device live again.
+        // The first answer shows the device live again; as it may have restarted meanwhile, or
+        // be another unit behind the same link, it is read out again before its pages are used.
+        fixture.expectReadOut();
         fixture.device.setSilent(false);
         QTRY_COMPARE_WITH_TIMEOUT(label(fixture), answering, 5000);
+        QVERIFY(fixture.widget<QLabel>("labelConnectState")->isEnabled());
         QTRY_COMPARE(dBA->intValue(), level);
         QCOMPARE(dBA->styleSheet(), QStringLiteral("color:lime;"));
+        QTRY_VERIFY(fixture.widget<QLabel>("labelReduction4")->text() != QLatin1String("dB"));
+        QVERIFY(fixture.waitForReadOut());
         QCOMPARE(fixture.controlsMismatches(state, false), QStringList());
     }
 

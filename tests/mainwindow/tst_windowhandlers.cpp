@@ -143,8 +143,9 @@ private:
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    // The device answered the read-out with a table too short to use: a copy chosen then shows
-    // nothing and reads nothing.
+    // The device answered the read-out with a table too short to use: the page is held until
+    // the device reports one, and a copy that reaches the page all the same shows nothing and
+    // reads nothing.
     void copyWithoutATable()
     {
         WindowFixture fixture;
@@ -158,7 +159,8 @@ private slots:
 
         LogCapture log;
         auto *sunday = fixture.widget<QComboBox>("comboBoxTimeSlots_1");
-        PageActions::choose(sunday, 1);
+        QVERIFY(!sunday->isEnabled());
+        sunday->setCurrentIndex(1);
         QCOMPARE(sunday->currentText(), QStringLiteral("Monday"));
         QVERIFY(PageActions::ownEnabled(fixture.widget<QWidget>("timeEditor_1")));
         QCOMPARE(log.matching(QStringLiteral("MainWindow::TimeSlotCloneStateChange")),

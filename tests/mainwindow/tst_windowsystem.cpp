@@ -183,7 +183,10 @@ private slots:
 
         QCOMPARE(fixture.widget<QLineEdit>("lineEditBypassName_1")->text(), QString());
         QCOMPARE(fixture.device.storedValue("timeslots=*&_bypass"), QStringLiteral("[]"));
-        QCOMPARE(fixture.deviceCommands(), QStringList({"fact", "reboot"})
+        // Until the device is back, the window asks which firmware runs.
+        QStringList commands = fixture.deviceCommands();
+        commands.removeAll(QStringLiteral("ver"));
+        QCOMPARE(commands, QStringList({"fact", "reboot"})
                          + WindowFixture::framed(WindowFixture::ReadOutLines));
     }
 

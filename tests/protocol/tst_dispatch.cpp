@@ -58,10 +58,13 @@ void tst_Dispatch::consoleLines_data()
             << QStringList {"InApplicationMode", "FirmwareRevisionApplication"} << none;
     QTest::newRow("application banner, other verbosity")
             << "kmv7_main 2.1.7 Jan 12 2026 Verbose 1" << none << none;
-    QTest::newRow("bootloader running") << "mainTask: kmv7_boot running."
-                                        << QStringList {"InBootloaderMode"} << none;
-    QTest::newRow("application running") << "mainTask: kmv7_main running."
-                                         << QStringList {"InApplicationMode"} << none;
+    // The start-up lines say that the device has just restarted, before its mode.
+    QTest::newRow("bootloader running")
+            << "mainTask: kmv7_boot running."
+            << QStringList {"DeviceStarted", "InBootloaderMode"} << none;
+    QTest::newRow("application running")
+            << "mainTask: kmv7_main running."
+            << QStringList {"DeviceStarted", "InApplicationMode"} << none;
     QTest::newRow("bootloader banner")
             << "kmv7_boot 1.0.3 Feb 02 2026 Verbose 2"
             << QStringList {"InBootloaderMode", "FirmwareRevisionBootloader"} << none;
@@ -88,8 +91,9 @@ void tst_Dispatch::consoleLines_data()
     QTest::newRow("banner before running")
             << "mainTask: kmv7_main running. Verbose 0 x"
             << QStringList {"InApplicationMode", "FirmwareRevisionApplication"} << none;
-    QTest::newRow("boot running before boot banner") << "mainTask: kmv7_boot running. Verbose 1 x"
-                                                     << QStringList {"InBootloaderMode"} << none;
+    QTest::newRow("boot running before boot banner")
+            << "mainTask: kmv7_boot running. Verbose 1 x"
+            << QStringList {"DeviceStarted", "InBootloaderMode"} << none;
     QTest::newRow("HID connected before AP_START")
             << "HID now connected AP_START ok" << none << QStringList {"ver\n"};
     QTest::newRow("BL_END before prg")
@@ -141,9 +145,11 @@ void tst_Dispatch::factoryResetClearsTheBypassRowWidgets()
     QStringList expected;
     for (int row = 0; row < 7; ++row)
         expected << rowSignals;
-    // The calendar holds no rows now: only the first can be added.
+    // The calendar holds no rows now: only the first can be added. What the window knows of the
+    // device ends with the reboot asked for.
     expected << "TimeBypassRowCount"
-             << "TransmitMsg";
+             << "TransmitMsg"
+             << "FactoryDefaultsRestored";
     QCOMPARE(recorder.names(), expected);
     QCOMPARE(rowCount.at(0), QList<QVariant> {0});
     QCOMPARE(sent(transmit), QStringList {"reboot\n"});
