@@ -1,6 +1,7 @@
 // Settings files: the device's last reported settings saved to a file and replayed from one.
 #include "mainwindow.h"
 
+#include "cdevicesession.h"
 #include "ckmv7_settings.h"
 #include "csettingsfile.h"
 #include "ui_mainwindow.h"
@@ -69,6 +70,45 @@ void MainWindow::showNotice(PromptRequest::Kind kind, const QString &title, cons
 
 void MainWindow::on_pushButtonSaveSettings_clicked()
 {
+    // The file's lines in their order: the item of each settings group that the device has
+    // reported in this session, an empty line for a group it has not, and the fixed mic gain.
+    const cKMV7_Settings &model = *mDeviceSettings;
+    const std::pair<cKMV7_Settings::SettingsGroup, cKMV7_Settings::CachedItem> fileLines[] = {
+            {cKMV7_Settings::LimiterSettingsGroup, cKMV7_Settings::CachedLimiterSettings},
+            {cKMV7_Settings::DisplaySettingsGroup, cKMV7_Settings::CachedDisplaySettings},
+            {cKMV7_Settings::MicGainGroup, cKMV7_Settings::CachedItemCount},
+            {cKMV7_Settings::TimeSlotsGroup, cKMV7_Settings::CachedTimeSlots},
+            {cKMV7_Settings::BypassRowsGroup, cKMV7_Settings::CachedBypassRows},
+            {cKMV7_Settings::OwnerGroup, cKMV7_Settings::CachedOwner},
+            {cKMV7_Settings::TimeZoneGroup, cKMV7_Settings::CachedTimeZone},
+            {cKMV7_Settings::DisplayAllGroup, cKMV7_Settings::CachedDisplayAll},
+            {cKMV7_Settings::ExternalDisplayGroup, cKMV7_Settings::CachedExternalDisplay},
+            {cKMV7_Settings::SystemDeviceGroup, cKMV7_Settings::CachedSystemDevice},
+            {cKMV7_Settings::NetworkGroup, cKMV7_Settings::CachedNetwork},
+    };
+    QStringList lines;
+    unsigned unread = 0;
+    bool anyReported = false;
+    for (const auto &line : fileLines) {
+        if (line.second == cKMV7_Settings::CachedItemCount) {
+            lines << QLatin1String(cKMV7_Settings::MicGainCommand);
+        } else if (model.isReported(line.first)) {
+            lines << model.cachedItem(line.second);
+            anyReported = true;
+        } else {
+            lines << QString();
+            unread |= cDeviceSession::groupBit(line.first);
+        }
+    }
+    if (!anyReported) {
+        // Such a file would hold nothing of the device, and loading it would be refused.
+        qWarning() << "MainWindow::on_pushButtonSaveSettings_clicked -> the device has not "
+                      "reported its settings yet; nothing saved";
+        showWarning(tr("Settings not saved"), tr("The KMV-7 has not reported its settings yet."),
+                    tr("Save the settings once the pages show the device's values."));
+        return;
+    }
+
     const QString fileName =
             chooseFile(settingsFileRequest(FileDialogRequest::Save, tr("Save settings file")));
     if (fileName.isEmpty()) {
@@ -76,25 +116,23 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
         return;
     }
 
-    const cKMV7_Settings &model = *mDeviceSettings;
-    const QStringList lines = {
-            model.cachedItem(cKMV7_Settings::CachedLimiterSettings),
-            model.cachedItem(cKMV7_Settings::CachedDisplaySettings),
-            QLatin1String(cKMV7_Settings::MicGainCommand),
-            model.cachedItem(cKMV7_Settings::CachedTimeSlots),
-            model.cachedItem(cKMV7_Settings::CachedBypassRows),
-            model.cachedItem(cKMV7_Settings::CachedOwner),
-            model.cachedItem(cKMV7_Settings::CachedTimeZone),
-            model.cachedItem(cKMV7_Settings::CachedDisplayAll),
-            model.cachedItem(cKMV7_Settings::CachedExternalDisplay),
-            model.cachedItem(cKMV7_Settings::CachedSystemDevice),
-            model.cachedItem(cKMV7_Settings::CachedNetwork),
-    };
     const QByteArray bytes = cSettingsFile::encode(lines);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "on_pushButtonSaveSettings_clicked-> could not open settings file for writing";
     } else if (file.write(bytes) == bytes.size() && file.commit()) {
+        if (unread != 0) {
+            qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
+                                                   "-> %1 saved without the groups the device "
+                                                   "has not reported")
+                                            .arg(fileName);
+            showWarning(tr("Settings saved in part"),
+                        tr("%1 was saved without the settings of these pages, which the KMV-7 "
+                           "has not reported: %2.")
+                                .arg(QDir::toNativeSeparators(fileName),
+                                     pageNames(unread).join(QStringLiteral(", "))),
+                        tr("Loading the file leaves those pages as they are."));
+        }
         return;
     } else {
         qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked -> "

@@ -108,15 +108,25 @@ private slots:
 
     void save_data()
     {
-        QTest::addColumn<bool>("connected");
-        QTest::newRow("after a read-out") << true;
-        // Only the constant line holds anything.
-        QTest::newRow("before any answer") << false;
+        QTest::addColumn<QStringList>("unanswered"); // items the device never answers
+        QTest::addColumn<bool>("anyAnswer");
+        QTest::addColumn<QString>("pagesMissing");
+        QTest::newRow("after a read-out") << QStringList() << true << QString();
+        QTest::newRow("groups not reported")
+                << QStringList({"timeslots=*&slots", "admin=*&owner"}) << true
+                << QStringLiteral("TimeSlots, Owner");
+        // Such a file could not be loaded: it holds nothing of the device.
+        QTest::newRow("before any answer") << QStringList() << false << QString();
     }
 
+    // Backup writes the last answer of every group the device has reported since it was
+    // connected, byte for byte, an empty line for a group it has not (the user is told which
+    // pages), and nothing at all before the device has reported any.
     void save()
     {
-        QFETCH(bool, connected);
+        QFETCH(QStringList, unanswered);
+        QFETCH(bool, anyAnswer);
+        QFETCH(QString, pagesMissing);
 
         WindowFixture fixture;
         // The device's last answer of each kind, as it sent it.
@@ -128,7 +138,9 @@ private slots:
                             answered.insert(item, line);
                     }
                 });
-        if (connected) {
+        for (const QString &item : unanswered)
+            fixture.device.setReplyValueOverride(item, QStringLiteral("{"));
+        if (anyAnswer) {
             QVERIFY(fixture.connectOverTcp());
         } else {
             // The application over TCP is taken for granted until the device says otherwise.
@@ -139,13 +151,29 @@ private slots:
         }
 
         QByteArray expected;
-        for (const QString &item : SavedItems)
-            expected += (item.isEmpty() ? MicGainLine : answered.value(item)).toUtf8() + '\n';
-        QCOMPARE(answered.size(), connected ? 10 : 0);
+        for (const QString &item : SavedItems) {
+            const bool missing = !item.isEmpty() && unanswered.contains(item.chopped(1));
+            expected += (item.isEmpty() ? MicGainLine
+                                        : missing ? QString() : answered.value(item))
+                                .toUtf8()
+                    + '\n';
+        }
+        QCOMPARE(answered.size(), anyAnswer ? 10 : 0);
 
         // A typed name without the suffix gets it.
+        const QString path = QDir(fixture.folder()).filePath(QStringLiteral("backup.w57"));
         fixture.fileAnswers.enqueue(QDir(fixture.folder()).filePath(QStringLiteral("backup")));
         click(fixture, "pushButtonSaveSettings");
+        if (!anyAnswer) {
+            QCOMPARE(fixture.fileDialogs.size(), 0);
+            QCOMPARE(fixture.prompts.size(), 1);
+            QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
+            QCOMPARE(fixture.prompts.first().title, QStringLiteral("Settings not saved"));
+            QCOMPARE(fixture.prompts.first().text,
+                     QStringLiteral("The KMV-7 has not reported its settings yet."));
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
         QCOMPARE(fixture.fileDialogs.size(), 1);
         const FileDialogRequest &request = fixture.fileDialogs.first();
         QCOMPARE(request.mode, FileDialogRequest::Save);
@@ -153,8 +181,16 @@ private slots:
         QCOMPARE(request.filter, QStringLiteral("Settings file (*.w57)"));
         QCOMPARE(request.defaultSuffix, QStringLiteral("w57"));
         QCOMPARE(request.directory, QDir::homePath());
-        QCOMPARE(readFile(QDir(fixture.folder()).filePath(QStringLiteral("backup.w57"))), expected);
-        QVERIFY(fixture.prompts.isEmpty());
+        QCOMPARE(readFile(path), expected);
+        if (pagesMissing.isEmpty()) {
+            QVERIFY(fixture.prompts.isEmpty());
+        } else {
+            // The read-out's own notice may come first.
+            QVERIFY(!fixture.prompts.isEmpty());
+            const PromptRequest &told = fixture.prompts.last();
+            QCOMPARE(told.title, QStringLiteral("Settings saved in part"));
+            QVERIFY2(told.text.endsWith(": " + pagesMissing + "."), qPrintable(told.text));
+        }
         // Nothing left of the atomic write.
         QCOMPARE(QDir(fixture.folder()).entryList({"backup*"}, QDir::Files | QDir::Hidden),
                  QStringList("backup.w57"));
