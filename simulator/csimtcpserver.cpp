@@ -9,17 +9,9 @@ cSimTcpServer::cSimTcpServer(cSimDevice *device, QObject *parent)
 {
     mServer.setMaxPendingConnections(1);
     connect(&mServer, &QTcpServer::newConnection, this, &cSimTcpServer::onNewConnection);
-    connect(&mFramer, &cSimFramer::messageFramed, mDevice,
+    connect(&mFramer, &cSimFramer::messageFramed, this,
             [this](const QString &message) { mDevice->receiveMessage(message, cSimDevice::Tcp); });
-    connect(mDevice, &cSimDevice::output, this, &cSimTcpServer::onDeviceOutput);
-    connect(mDevice, &cSimDevice::rebootStarted, this, [this] {
-        if (mDropOnReboot)
-            dropClient();
-    });
-    connect(mDevice, &cSimDevice::disconnectRequested, this, [this](cSimDevice::Channel channel) {
-        if (channel == cSimDevice::Tcp)
-            dropClient();
-    });
+    attach(device);
     mWriteTimer.setInterval(0);
     connect(&mWriteTimer, &QTimer::timeout, this, &cSimTcpServer::writeNextChunk);
 }
@@ -27,6 +19,34 @@ cSimTcpServer::cSimTcpServer(cSimDevice *device, QObject *parent)
 cSimTcpServer::~cSimTcpServer()
 {
     close();
+}
+
+void cSimTcpServer::attach(cSimDevice *device)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(mDeviceConnections))
+        disconnect(connection);
+    mDevice = device;
+    mDeviceConnections = {
+            connect(mDevice, &cSimDevice::output, this, &cSimTcpServer::onDeviceOutput),
+            connect(mDevice, &cSimDevice::rebootStarted, this,
+                    [this] {
+                        if (mDropOnReboot)
+                            dropClient();
+                    }),
+            connect(mDevice, &cSimDevice::disconnectRequested, this,
+                    [this](cSimDevice::Channel channel) {
+                        if (channel == cSimDevice::Tcp)
+                            dropClient();
+                    }),
+    };
+}
+
+void cSimTcpServer::moveCable(cSimDevice *device)
+{
+    // What the first device still had to send is lost with its cable.
+    mChunks.clear();
+    mFramer.reset();
+    attach(device);
 }
 
 bool cSimTcpServer::listen(const QHostAddress &address, quint16 port)

@@ -40,6 +40,9 @@ public:
     void dropClient();
     // A device reboot closes the client connection (kept by default, as the module stays up).
     void setDropOnReboot(bool drop) { mDropOnReboot = drop; }
+    // The module's serial cable goes to another device, which must outlive the server; the
+    // client connection stays up, as the module does.
+    void moveCable(cSimDevice *device);
 
 signals:
     void clientConnected();
@@ -51,8 +54,10 @@ private:
     void onClientGone();
     void onDeviceOutput(cSimDevice::Channel channel, const QByteArray &chunk);
     void writeNextChunk();
+    void attach(cSimDevice *device);
 
-    cSimDevice *mDevice;
+    cSimDevice *mDevice = nullptr;
+    QList<QMetaObject::Connection> mDeviceConnections;
     QTcpServer mServer;
     QPointer<QTcpSocket> mClient;
     cSimFramer mFramer;

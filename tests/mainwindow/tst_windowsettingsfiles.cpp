@@ -112,9 +112,8 @@ private slots:
         QTest::addColumn<bool>("anyAnswer");
         QTest::addColumn<QString>("pagesMissing");
         QTest::newRow("after a read-out") << QStringList() << true << QString();
-        QTest::newRow("groups not reported")
-                << QStringList({"timeslots=*&slots", "admin=*&owner"}) << true
-                << QStringLiteral("TimeSlots, Owner");
+        QTest::newRow("groups not reported") << QStringList({"timeslots=*&slots", "admin=*&owner"})
+                                             << true << QStringLiteral("TimeSlots, Owner");
         // Such a file could not be loaded: it holds nothing of the device.
         QTest::newRow("before any answer") << QStringList() << false << QString();
     }
@@ -153,8 +152,9 @@ private slots:
         QByteArray expected;
         for (const QString &item : SavedItems) {
             const bool missing = !item.isEmpty() && unanswered.contains(item.chopped(1));
-            expected += (item.isEmpty() ? MicGainLine
-                                        : missing ? QString() : answered.value(item))
+            expected += (item.isEmpty()    ? MicGainLine
+                                 : missing ? QString()
+                                           : answered.value(item))
                                 .toUtf8()
                     + '\n';
         }
@@ -595,6 +595,38 @@ private slots:
         click(fixture, "pushButtonSaveSettings");
         QCOMPARE(readFile(file).split('\n').value(5),
                  QStringLiteral("admin=*&owner=[%1,,,,,,,,,,]").arg(company).toUtf8());
+    }
+
+    // The device's time zone could not be read, so its fields are held; a file whose zone allows
+    // daylight saving leaves the box held too, until the device reports its zone.
+    void zoneHeldWhileUnread()
+    {
+        WindowFixture fixture;
+        fixture.device.setReplyValueOverride(QStringLiteral("cfg=*&timezone"), QStringLiteral("{"));
+        QVERIFY(fixture.connectOverTcp());
+        auto *dst = fixture.widget<QWidget>("checkBoxDst");
+        auto *zone = fixture.widget<QWidget>("comboBoxTimezone");
+        QVERIFY(!dst->isEnabled());
+        QVERIFY(!zone->isEnabled());
+
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("zone.w57"));
+        QVERIFY(writeFile(file,
+                          QByteArray("cfg=*&timezone={\"deviation\":60,\"has_dst\":1,"
+                                     "\"rules\":[\"2014_0x50030078_0x500a00b4_60\"],"
+                                     "\"std_name\":\"W. Europe Standard Time\","
+                                     "\"use_dst\":0}\n")));
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+        // The read-out's notice of the unread zone may have come before.
+        QVERIFY(!fixture.prompts.isEmpty());
+        QCOMPARE(fixture.prompts.last().title, QStringLiteral("Settings loaded"));
+        QVERIFY(!dst->isEnabled());
+        QVERIFY(!zone->isEnabled());
+
+        fixture.device.clearReplyValueOverrides();
+        fixture.report(QStringLiteral("cfg=*&timezone"));
+        QVERIFY(zone->isEnabled());
+        QVERIFY(dst->isEnabled());
     }
 
     void failures_data()

@@ -194,6 +194,41 @@ private slots:
             QVERIFY(fixture.waitForReadOut());
         QCOMPARE(fixture.controlsMismatches(window.connectionState(), false), QStringList());
     }
+
+    // The update ends and the device, behind a TCP link that stays up, never comes back: the
+    // label says that it does not answer, as for a device that falls silent while polled.
+    void deviceNotBackAfterUpdate()
+    {
+        const QString file = HexFixture::writeFile(
+                mDir.path(), QStringLiteral("gone.hex"),
+                FwUpdateFixture::imageLines(false,
+                                            HexFixture::pattern(Pages * cSimDevice::PageSize, 6)));
+        WindowFixture fixture;
+        fixture.device.setRebootDelay(50);
+        QVERIFY(fixture.connectOverTcp());
+        MainWindow &window = fixture.window();
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (message == QLatin1String("reboot")) {
+                        fixture.device.setAnnounceOnBoot(false);
+                        fixture.device.setSilent(true);
+                    }
+                });
+        fixture.fileAnswers.enqueue(file);
+        fixture.widget<QAbstractButton>("pushButtonLoadHexFile")->click();
+        fixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().contains(QStringLiteral("reboot")),
+                                 20000);
+        QCOMPARE(window.connectionState(), StateDisconnected);
+        QVERIFY(fixture.server.hasClient());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.widget<QLabel>("labelConnectText")
+                                         ->text()
+                                         .startsWith(QLatin1String("KMV-7: no answer [TCP - ")),
+                                 15000);
+        QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
+        QCOMPARE(window.connectionState(), StateDisconnected);
+        QCOMPARE(fixture.prompts.size(), 0);
+    }
 };
 
 QTEST_MAIN(tst_WindowUpdate)
