@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -94,6 +95,7 @@ void MainWindow::startDeviceSession(SessionEvent event)
     static const char *const reasons[] = {
             "a new connection",     "the device has started",   "its factory defaults restored",
             "the update has ended", "the device answers again", "the device runs other firmware"};
+    static_assert(std::size(reasons) == FirmwareChanged + 1, "a reason for every event");
     qDebug().noquote() << QStringLiteral("MainWindow::startDeviceSession -> %1: what was known of "
                                          "the device is dropped, it is read again")
                                   .arg(QLatin1String(reasons[event]));
@@ -130,14 +132,13 @@ void MainWindow::deviceSilenceChanged(bool silent)
         startDeviceSession(AnswersAgain);
         return;
     }
-    if (mConnectionState == StateDisconnected) {
-        // After an update, while the device has not told its firmware yet.
-        if (anyLinkConnected())
-            setConnectionLabel(mLabelLink, mLabelMode);
+    // After an update the state is 0 with the link still up until the device tells its firmware;
+    // only the label shows it then.
+    if (mConnectionState == StateDisconnected && !anyLinkConnected())
         return;
-    }
     setConnectionLabel(mLabelLink, mLabelMode);
-    setControlsState(mConnectionState);
+    if (mConnectionState != StateDisconnected)
+        setControlsState(mConnectionState);
 }
 
 void MainWindow::resumeDeviceSearch()
