@@ -319,8 +319,9 @@ void tst_WriteBack::resetDisarmsEveryGroup()
     QVERIFY(saveTimer(model)->isActive());
 }
 
-// A change that waits for the write-back when a new connection begins was made on what the device
-// before reported: it is dropped, and the next device's report is what the group holds.
+// A change that waits for the write-back when a new device session begins was made on what the
+// device before reported: it is dropped, and the next device's report is what the group holds.
+// The lines a backup would write go with it.
 void tst_WriteBack::resetDropsChangesNotYetWritten()
 {
     cKMV7_Settings model;
@@ -330,10 +331,13 @@ void tst_WriteBack::resetDropsChangesNotYetWritten()
     call(model, "setTimeSlotCopy", Q_ARG(int, 2), Q_ARG(int, 3));
     call(model, "ProcessTimerExpired");
     QVERIFY(saveTimer(model)->isActive());
+    QVERIFY(!model.cachedItem(cKMV7_Settings::CachedTimeSlots).isEmpty());
 
     model.ResetReceivedFlags();
     QVERIFY(!saveTimer(model)->isActive());
     QVERIFY(!model.isReported(cKMV7_Settings::TimeSlotsGroup));
+    for (int item = 0; item < cKMV7_Settings::CachedItemCount; ++item)
+        QCOMPARE(model.cachedItem(cKMV7_Settings::CachedItem(item)), QString());
     // The new device reports its limiter settings before its table: the table waits unwritten.
     feed(model, LimiterReply);
     call(model, "setMaxReduction", Q_ARG(int, 9));
