@@ -192,10 +192,11 @@ bool cKMV7_Settings::decodeKeepingGroup(const QString &payload, int kind, QVaria
 }
 
 bool cKMV7_Settings::decodeOrRestore(Group<QVariantMap> &group, const QString &payload,
-                                     const char *failureText)
+                                     const char *failureText, bool (*readable)(const QVariantMap &))
 {
     QVariant value;
-    if (decodeKeepingGroup(payload, QMetaType::QVariantMap, value)) {
+    if (decodeKeepingGroup(payload, QMetaType::QVariantMap, value)
+        && (!readable || readable(value.toMap()))) {
         group.working = value.toMap();
         return true;
     }
@@ -267,6 +268,15 @@ void cKMV7_Settings::ProcessReceivedMsg(QString msg)
         const QString &group = fields.at(0);
         const QString &key = fields.at(1);
         const QString &payload = fields.at(2);
+        // A group's item is kept for settings files only when its parser took it: a refused reply
+        // or file line must not stand in a backup in place of what the group last held.
+        auto parseCached = [this, &part, &payload](CachedItem item,
+                                                   void (cKMV7_Settings::*parser)(QString)) {
+            const int accepted = mAcceptedReplies[item];
+            (this->*parser)(payload);
+            if (mAcceptedReplies[item] != accepted)
+                mCachedItems[item] = part;
+        };
 
         if (group == QLatin1String("limiter")) {
             if (key == QLatin1String("*&status")) {
@@ -274,8 +284,7 @@ void cKMV7_Settings::ProcessReceivedMsg(QString msg)
             } else if (key == QLatin1String("*&cpu")) {
                 UpdateLimiterCpu(payload);
             } else if (key == QLatin1String("*&settings")) {
-                UpdateLimiterSettings(payload);
-                mCachedItems[CachedLimiterSettings] = part;
+                parseCached(CachedLimiterSettings, &cKMV7_Settings::UpdateLimiterSettings);
             } else if (key == QLatin1String("*&micgain")) {
                 UpdateLimiterMicGain(payload);
             }
@@ -283,19 +292,15 @@ void cKMV7_Settings::ProcessReceivedMsg(QString msg)
             if (key == QLatin1String("*&ledmask")) {
                 UpdateDisplayLedMask(payload);
             } else if (key == QLatin1String("*&all")) {
-                UpdateDisplayAll(payload);
-                mCachedItems[CachedDisplayAll] = part;
+                parseCached(CachedDisplayAll, &cKMV7_Settings::UpdateDisplayAll);
             } else if (key == QLatin1String("*&settings")) {
-                UpdateDisplaySettings(payload);
-                mCachedItems[CachedDisplaySettings] = part;
+                parseCached(CachedDisplaySettings, &cKMV7_Settings::UpdateDisplaySettings);
             } else if (key == QLatin1String("*&external")) {
-                UpdateDisplayExternal(payload);
-                mCachedItems[CachedExternalDisplay] = part;
+                parseCached(CachedExternalDisplay, &cKMV7_Settings::UpdateDisplayExternal);
             }
         } else if (group == QLatin1String("usr")) {
             if (key == QLatin1String("*&setup")) {
-                UpdateUsrSetup(payload);
-                mCachedItems[CachedNetwork] = part;
+                parseCached(CachedNetwork, &cKMV7_Settings::UpdateUsrSetup);
             }
         } else if (group == QLatin1String("time")) {
             if (key == QLatin1String("*&local")) {
@@ -309,22 +314,18 @@ void cKMV7_Settings::ProcessReceivedMsg(QString msg)
                 UpdateAdauRead(payload);
         } else if (group == QLatin1String("cfg")) {
             if (key == QLatin1String("*&timezone")) {
-                UpdateCfgTimeZone(payload);
-                mCachedItems[CachedTimeZone] = part;
+                parseCached(CachedTimeZone, &cKMV7_Settings::UpdateCfgTimeZone);
             }
         } else if (group == QLatin1String("timeslots")) {
             if (key == QLatin1String("*&slots")) {
-                UpdateTimeSlotsSlots(payload);
-                mCachedItems[CachedTimeSlots] = part;
+                parseCached(CachedTimeSlots, &cKMV7_Settings::UpdateTimeSlotsSlots);
             }
             if (key == QLatin1String("*&_bypass")) {
-                UpdateTimeSlotsBypass(payload);
-                mCachedItems[CachedBypassRows] = part;
+                parseCached(CachedBypassRows, &cKMV7_Settings::UpdateTimeSlotsBypass);
             }
         } else if (group == QLatin1String("admin")) {
             if (key == QLatin1String("*&owner")) {
-                UpdateAdminOwner(payload);
-                mCachedItems[CachedOwner] = part;
+                parseCached(CachedOwner, &cKMV7_Settings::UpdateAdminOwner);
             }
         } else if (group == QLatin1String("logging")) {
             if (key == QLatin1String("*&limits"))
@@ -333,8 +334,7 @@ void cKMV7_Settings::ProcessReceivedMsg(QString msg)
                 UpdateSampleData(payload);
         } else if (group == QLatin1String("system")) {
             if (key == QLatin1String("*&device")) {
-                UpdateSystem(payload);
-                mCachedItems[CachedSystemDevice] = part;
+                parseCached(CachedSystemDevice, &cKMV7_Settings::UpdateSystem);
             }
         } else if (group == QLatin1String("events")) {
             if (key == QLatin1String("*&dates"))

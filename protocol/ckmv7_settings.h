@@ -115,8 +115,8 @@ public:
     // something was sent.
     bool FlushWriteBack();
 
-    // The whole text of the last reply item (or settings-file line) of a group in this device
-    // session; empty until one arrived.
+    // The whole text of the last reply item or settings-file line of a group that its parser took
+    // in this device session; empty until one was.
     QString cachedItem(CachedItem item) const;
     // How many replies of a group its parser has accepted, settings-file lines included.
     int acceptedReplies(CachedItem item) const;
@@ -429,10 +429,12 @@ private:
 
     // ---- helpers shared by the group parsers, in ckmv7_settings.cpp ----
     // Steps 1 to 3 of the reply pattern: decodes the payload (line feeds removed) into the working
-    // copy, which must be an object. On failure "cKMV7_Settings::" and `failureText` are logged,
-    // the working copy is restored from the device copy and false is returned.
+    // copy, which must be an object and, when `readable` is given, of the shape it accepts. On
+    // failure "cKMV7_Settings::" and `failureText` are logged, the working copy is restored from
+    // the device copy and false is returned.
     static bool decodeOrRestore(Group<QVariantMap> &group, const QString &payload,
-                                const char *failureText);
+                                const char *failureText,
+                                bool (*readable)(const QVariantMap &) = nullptr);
     // Decodes a payload (line feeds removed) that must be JSON of `kind` (QMetaType::QVariantMap
     // or QVariantList); false for text that does not decode or is of another kind. Nothing is
     // logged and no group is touched: for the parsers that keep their group as it is on a bad

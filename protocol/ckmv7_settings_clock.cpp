@@ -3,6 +3,7 @@
 
 #include "jsoncodec.h"
 #include "logtext.h"
+#include "replyshape.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -55,6 +56,29 @@ const char *ruleInForce(const typeTimeZone &zone, int year)
     return inForce;
 }
 
+// The keys the pages write: the zone's values and its list of rules, the network fields, and the
+// serial numbers of the service page.
+bool readableTimeZone(const QVariantMap &zone)
+{
+    return ReplyShape::plainValuesAt(zone,
+                                     {QStringLiteral("has_dst"), QStringLiteral("use_dst"),
+                                      QStringLiteral("std_name"), QStringLiteral("deviation")})
+            && ReplyShape::kindOrAbsent(zone, QStringLiteral("rules"), QMetaType::QVariantList);
+}
+
+bool readableNetwork(const QVariantMap &network)
+{
+    return ReplyShape::plainValuesAt(network,
+                                     {QStringLiteral("ip"), QStringLiteral("mask"),
+                                      QStringLiteral("gw"), QStringLiteral("dhcp")});
+}
+
+bool readableSystem(const QVariantMap &system)
+{
+    return ReplyShape::plainValuesAt(
+            system, {QStringLiteral("serial_number"), QStringLiteral("production_code")});
+}
+
 // A subnet mask is a run of one bits followed by zero bits only.
 bool isContiguousMask(quint32 mask)
 {
@@ -91,7 +115,7 @@ void cKMV7_Settings::UpdateTimeLocal(QString payload)
 
 void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
 {
-    if (!decodeOrRestore(mTimeZone, payload, "setTimeZone -> json error"))
+    if (!decodeOrRestore(mTimeZone, payload, "setTimeZone -> json error", readableTimeZone))
         return;
     const QVariantMap reported = mTimeZone.working;
 
@@ -145,7 +169,8 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
     // The network copies are kept apart because the group has no armed flag; the reply is
     // checked as every other object reply is.
     Group<QVariantMap> network { mNetwork, mNetworkDevice, false };
-    const bool accepted = decodeOrRestore(network, payload, "UpdateUsrSetup -> json error");
+    const bool accepted =
+            decodeOrRestore(network, payload, "UpdateUsrSetup -> json error", readableNetwork);
     mNetwork = network.working;
     if (!accepted)
         return;
@@ -268,7 +293,7 @@ void cKMV7_Settings::SendNewUsrSetup()
 
 void cKMV7_Settings::UpdateSystem(QString payload)
 {
-    if (!decodeOrRestore(mSystem, payload, "UpdateSystem -> json error"))
+    if (!decodeOrRestore(mSystem, payload, "UpdateSystem -> json error", readableSystem))
         return;
     const QVariantMap reported = mSystem.working;
 

@@ -2,6 +2,7 @@
 #include "ckmv7_settings.h"
 
 #include "jsoncodec.h"
+#include "replyshape.h"
 
 #include <QDebug>
 
@@ -33,6 +34,8 @@ const QString MaxKey = QStringLiteral("max");
 const QString FilterKey = QStringLiteral("filter");
 const QString TimeUnitKey = QStringLiteral("timeunit");
 const QString TimeSpanKey = QStringLiteral("timespan");
+
+const QStringList LeqKeys = {MaxKey, FilterKey, TimeUnitKey, TimeSpanKey};
 
 int filterIndex(const QString &filter)
 {
@@ -87,6 +90,11 @@ const QStringList &externalTexts(const QString &key)
     if (key == BarKey)
         return Bars;
     return Values;
+}
+
+bool readableExternal(const QVariantMap &external)
+{
+    return ReplyShape::plainValuesAt(external, {TypeKey, LargeKey, BarKey, LeftKey, RightKey});
 }
 
 // Unknown texts show as the first entry.
@@ -211,19 +219,21 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
 {
     QVariant value;
     bool usable = decodeKeepingGroup(payload, QMetaType::QVariantList, value);
-    // Only the first two elements are read, and they must be objects.
+    // Leq1 and Leq2, both objects; further elements are ignored. The write-back sends the pair,
+    // so a half the device did not report would go out as what the page started with.
     const QVariantList objects = value.toList().mid(0, 2);
-    for (const QVariant &object : objects)
-        usable = usable && object.userType() == QMetaType::QVariantMap;
+    usable = usable && objects.size() == 2;
+    for (const QVariant &object : objects) {
+        usable = usable && object.userType() == QMetaType::QVariantMap
+                && ReplyShape::plainValuesAt(object.toMap(), LeqKeys);
+    }
     if (!usable) {
         // The working copies stay: an unsaved edit of the page survives a bad reply.
         qDebug() << "cKMV7_Settings::UpdateDisplaySettings -> json array error";
         return;
     }
-    if (objects.size() > 0)
-        mLeq1.working = JsonDeepCopy(objects.at(0)).toMap();
-    if (objects.size() > 1)
-        mLeq2.working = JsonDeepCopy(objects.at(1)).toMap();
+    mLeq1.working = JsonDeepCopy(objects.at(0)).toMap();
+    mLeq2.working = JsonDeepCopy(objects.at(1)).toMap();
     const QVariantMap reportedLeq1 = mLeq1.working;
     const QVariantMap reportedLeq2 = mLeq2.working;
 
@@ -279,7 +289,8 @@ void cKMV7_Settings::setRight(int value)
 
 void cKMV7_Settings::UpdateDisplayExternal(QString payload)
 {
-    if (!decodeOrRestore(mExternal, payload, "UpdateDisplayExternal -> json error"))
+    if (!decodeOrRestore(mExternal, payload, "UpdateDisplayExternal -> json error",
+                         readableExternal))
         return;
     const QVariantMap reported = mExternal.working;
     emit TypeChanged(externalIndex(mExternal.working, TypeKey));

@@ -2,6 +2,7 @@
 #include "ckmv7_settings.h"
 
 #include "jsoncodec.h"
+#include "replyshape.h"
 
 #include <QDebug>
 
@@ -13,6 +14,27 @@ using JsonCodec::JsonDeepCopy;
 namespace {
 
 const QString AllowedLevels = QStringLiteral("allowed_levels");
+
+// The keys the limiter page writes, at the top and in "allowed_levels".
+const QStringList LimiterValueKeys = {
+        QStringLiteral("mode"),           QStringLiteral("input_threshold"),
+        QStringLiteral("output_att"),     QStringLiteral("max_reduction"),
+        QStringLiteral("mic_correction"), QStringLiteral("mic_sensitivity"),
+        QStringLiteral("sanc_enable"),    QStringLiteral("time_till_sanction"),
+        QStringLiteral("sanc_time"),      QStringLiteral("sanc_tamper"),
+        QStringLiteral("expiry_enable"),  QStringLiteral("expiry")};
+const QStringList AllowedLevelKeys = {QStringLiteral("a"), QStringLiteral("a_enabled"),
+                                      QStringLiteral("c"), QStringLiteral("c_enabled")};
+
+// The four level setters write into "allowed_levels": of any other kind than an object, the keys
+// they wrote would not be pruned as unreported and would go out as the device's (both limits
+// switched off by the check boxes' echo).
+bool readableLimiter(const QVariantMap &limiter)
+{
+    return ReplyShape::plainValuesAt(limiter, LimiterValueKeys)
+            && ReplyShape::kindOrAbsent(limiter, AllowedLevels, QMetaType::QVariantMap)
+            && ReplyShape::plainValuesAt(limiter.value(AllowedLevels).toMap(), AllowedLevelKeys);
+}
 
 // The device's only microphone gain, in dB.
 constexpr int MicGainDb = -6;
@@ -173,7 +195,7 @@ void cKMV7_Settings::setExpiryDate(QDate value)
 
 void cKMV7_Settings::UpdateLimiterSettings(QString payload)
 {
-    if (!decodeOrRestore(mLimiter, payload, "UpdateLimiterSettings -> json error"))
+    if (!decodeOrRestore(mLimiter, payload, "UpdateLimiterSettings -> json error", readableLimiter))
         return;
     const QVariantMap reported = mLimiter.working;
 

@@ -1,6 +1,8 @@
 // Time-slot table and bypass calendar.
 #include "ckmv7_settings.h"
 
+#include "replyshape.h"
+
 #include <QDebug>
 
 namespace {
@@ -35,6 +37,21 @@ bool validSlot(int day, int timeslot)
 constexpr int NewBypassDate = 20210101;
 constexpr int NewBypassStartTime = 80000;
 constexpr int NewBypassEndTime = 120000;
+
+// The keys of a bypass row that the page shows and writes.
+const QStringList BypassRowKeys = {
+        QStringLiteral("st"), QStringLiteral("et"), QStringLiteral("name"), QStringLiteral("en"),
+        QStringLiteral("ye"), QStringLiteral("sd"), QStringLiteral("ed")};
+
+// The entries the page shows and writes are plain values; those beyond are the device's own.
+bool plainTimeSlotEntries(const QVariantList &table)
+{
+    for (int i = 0; i < cKMV7_Settings::TimeSlotTableLength; ++i) {
+        if (!ReplyShape::isPlainValue(table.at(i)))
+            return false;
+    }
+    return true;
+}
 
 Qt::CheckState checkState(const QVariant &flag)
 {
@@ -129,6 +146,10 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
                            .arg(table.size());
         return;
     }
+    if (!plainTimeSlotEntries(table)) {
+        qDebug() << "cKMV7_Settings::UpdateTimeSlotsSlots -> json array error";
+        return;
+    }
     mTimeSlots.working = table;
     emitTimeSlotTable();
     mTimeSlots.device = mTimeSlots.working;
@@ -145,8 +166,10 @@ void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
     QVariant value;
     bool usable = decodeKeepingGroup(payload, QMetaType::QVariantList, value);
     const QVariantList rows = value.toList();
-    for (const QVariant &row : rows)
-        usable = usable && row.userType() == QMetaType::QVariantMap;
+    for (const QVariant &row : rows) {
+        usable = usable && row.userType() == QMetaType::QVariantMap
+                && ReplyShape::plainValuesAt(row.toMap(), BypassRowKeys);
+    }
     if (!usable) {
         qDebug() << "cKMV7_Settings::UpdateTimeSlotsBypass -> json array error";
         return;

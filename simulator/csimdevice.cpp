@@ -157,9 +157,9 @@ QString cSimDevice::firmwareBanner() const
             .arg(QLatin1String(ApplicationRevision));
 }
 
-void cSimDevice::setReplyValueOverride(const QString &item, const QString &value)
+void cSimDevice::setReplyValueOverride(const QString &item, const QString &value, int answers)
 {
-    mOverrides.insert(item, value);
+    mOverrides.insert(item, Override {value, qMax(0, answers)});
 }
 
 void cSimDevice::dropReplyTo(const QString &prefix, int occurrence)

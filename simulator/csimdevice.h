@@ -152,8 +152,8 @@ public:
     void setLineEnding(const QByteArray &ending) { mLineEnding = ending; } // "\n" or "\r\n"
     void setReverseItemOrder(bool reverse) { mReverseItems = reverse; } // poll items reversed
     // Replaces the value of every reply item `item` ("limiter=*&settings") by `value`, for
-    // malformed or wrong-kind JSON.
-    void setReplyValueOverride(const QString &item, const QString &value);
+    // malformed or wrong-kind JSON; with `answers` above 0, only of the next that many answers.
+    void setReplyValueOverride(const QString &item, const QString &value, int answers = 0);
     void clearReplyValueOverrides() { mOverrides.clear(); }
     // Start and end acknowledgements of a firmware update say "failed" instead of "ok", and the
     // device does not act on them.
@@ -258,7 +258,12 @@ private:
     Chunking mChunking = ChunkPerLine;
     QByteArray mLineEnding = "\n";
     bool mReverseItems = false;
-    QHash<QString, QString> mOverrides;
+    struct Override
+    {
+        QString value;
+        int remaining; // answers still to be replaced; 0: every answer
+    };
+    QHash<QString, Override> mOverrides;
     bool mUpdateAckWithoutOk = false;
     QList<Trigger> mDropTriggers;
     QList<Trigger> mDisconnectTriggers;

@@ -149,9 +149,12 @@ QString cSimDevice::answerItem(const QString &item, const QString &value, bool *
         *known = false;
         return {};
     }
-    const auto override = mOverrides.constFind(item);
-    if (override != mOverrides.constEnd())
-        answer = override.value();
+    const auto override = mOverrides.find(item);
+    if (override != mOverrides.end()) {
+        answer = override->value;
+        if (override->remaining > 0 && --override->remaining == 0)
+            mOverrides.erase(override);
+    }
     return item + QLatin1Char('=') + answer;
 }
 

@@ -193,6 +193,38 @@ private slots:
         QVERIFY(fixture.controlsMismatches(fixture.window().connectionState(), false).isEmpty());
     }
 
+    // The device answers the display settings' question once with an empty list: that is no
+    // answer of the group. The window asks again, and a Leq edit after the device's real answer
+    // writes its Leq2 of 20 minutes, not the seconds the page started with.
+    void unreadableAnswerIsAskedAgain()
+    {
+        const QString item = QStringLiteral("display=*&settings");
+        int asked = 0;
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.setReplyValueOverride(item, QStringLiteral("[]"), 1);
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (message == item + "=?")
+                        ++asked;
+                });
+        QVERIFY(connectOver(fixture, Tcp));
+        QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 10000);
+        QVERIFY(pollShown(fixture));
+        QCOMPARE(PageActions::shown(fixture.widget<QWidget>("spinBoxLeqValueCalc_2")),
+                 QStringLiteral("20"));
+
+        const int start = fixture.deviceMessages().size();
+        QVERIFY(PageActions::typeAndCommit(fixture.widget<QWidget>("spinBoxLeqValueMaximum_1"),
+                                           "91"));
+        QVERIFY(WindowFixture::waitFor(
+                [&] { return storedAt(fixture.device, item, "0/max") == "91"; }, 10000));
+        QCOMPARE(settingsWrites(commandsSince(fixture, start)), QStringList {item});
+        QCOMPARE(storedAt(fixture.device, item, "1/timeunit"), QStringLiteral("m"));
+        QCOMPARE(storedAt(fixture.device, item, "1/timespan"), QStringLiteral("20"));
+        QCOMPARE(fixture.prompts.size(), 0);
+    }
+
     // An answer without the maximum levels unticks both of their boxes; the next edit of the page
     // writes what the user changed and not the two boxes' echo, which would switch both limits
     // off.

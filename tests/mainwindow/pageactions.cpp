@@ -58,6 +58,14 @@ bool stepAndCommit(QWidget *field, int steps)
     return true;
 }
 
+bool passThrough(QWidget *field)
+{
+    if (!focus(field))
+        return false;
+    field->clearFocus();
+    return true;
+}
+
 void press(QAbstractButton *button)
 {
     QTest::keyClick(button, Qt::Key_Space);

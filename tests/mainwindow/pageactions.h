@@ -18,6 +18,9 @@ bool typeAndCommit(QWidget *field, const QString &text);
 // Presses the arrow key `steps` times (up for a positive count) in the field's current section
 // and moves the focus away. False when the field did not get the focus.
 bool stepAndCommit(QWidget *field, int steps);
+// Gives the field the focus and moves it away again, typing nothing. False when the field did not
+// get the focus.
+bool passThrough(QWidget *field);
 // Toggles a check box or clicks a button with the space bar.
 void press(QAbstractButton *button);
 

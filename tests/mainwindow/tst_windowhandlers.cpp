@@ -309,7 +309,8 @@ private slots:
     }
 
     // The device's Leq 1 counts 120 seconds; then a reply or a file has it count minutes, more
-    // of them than the page's limit. The box shows the limit, and that is no edit.
+    // of them than the page's limit. The box shows the limit, and that is no edit, nor is
+    // passing through the box without typing.
     void leqSpanBeyondTheLimit_data()
     {
         QTest::addColumn<bool>("fromFile");
@@ -346,6 +347,15 @@ private slots:
         QCOMPARE(fixture.deviceCommands().filter(LeqSettings), QStringList());
         QCOMPARE(storedAt(fixture.device, LeqSettings, QStringLiteral("0/timespan")),
                  fromFile ? QStringLiteral("120") : QStringLiteral("90"));
+
+        fixture.window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+        QVERIFY(PageActions::passThrough(span));
+        const int passed = fixture.deviceMessages().count(poll);
+        QVERIFY(WindowFixture::waitFor(
+                [&] { return fixture.deviceMessages().count(poll) >= passed + 4; }, 20000));
+        QCOMPARE(fixture.deviceCommands().filter(LeqSettings), QStringList());
+        QCOMPARE(span->value(), 60);
     }
 
     // The shared window after the tests that build windows of their own: those must not find

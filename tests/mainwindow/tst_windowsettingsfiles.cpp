@@ -246,6 +246,42 @@ private slots:
                  qPrintable(fixture.prompts.first().text));
     }
 
+    // A backup damaged in three groups is loaded: its good lines go onto the pages, its broken
+    // ones are refused. The next backup holds the device's lines for all of them, not the broken
+    // ones, so it can be restored whole.
+    void damagedBackupThenBackup()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        const QString saved = QDir(fixture.folder()).filePath(QStringLiteral("device.w57"));
+        fixture.fileAnswers.enqueue(saved);
+        click(fixture, "pushButtonSaveSettings");
+        const QByteArray device = readFile(saved);
+        QCOMPARE(device.count('\n'), SavedItems.size());
+
+        const QStringList broken = {R"(limiter=*&settings={"allowed_levels":5,"mode":1})",
+                                    "display=*&settings=[]", "timeslots=*&slots=[1,2,3]"};
+        QStringList lines = QString::fromUtf8(device).split('\n', Qt::SkipEmptyParts);
+        for (QString &line : lines) {
+            for (const QString &replacement : broken) {
+                if (line.section('=', 0, 1) == replacement.section('=', 0, 1))
+                    line = replacement;
+            }
+        }
+        const QString damaged = QDir(fixture.folder()).filePath(QStringLiteral("damaged.w57"));
+        QVERIFY(writeFile(damaged, (lines.join('\n') + '\n').toUtf8()));
+        fixture.fileAnswers.enqueue(damaged);
+        click(fixture, "pushButtonLoadSettings");
+        QCOMPARE(fixture.prompts.size(), 1);
+        QVERIFY2(fixture.prompts.first().text.startsWith(QLatin1String("7 of 10 settings groups")),
+                 qPrintable(fixture.prompts.first().text));
+
+        const QString again = QDir(fixture.folder()).filePath(QStringLiteral("again.w57"));
+        fixture.fileAnswers.enqueue(again);
+        click(fixture, "pushButtonSaveSettings");
+        QCOMPARE(readFile(again), device);
+    }
+
     void hostileFile()
     {
         WindowFixture fixture;

@@ -267,49 +267,87 @@ void tst_Dispatch::consoleLineIsLoggedUpToItsFirstEquals()
         QVERIFY(model.cachedItem(cKMV7_Settings::CachedItem(item)).isEmpty());
 }
 
-// Each cached item keeps its reply item exactly, whether or not its parser accepted the value.
+// Each cached item keeps the last reply item of its group that the group's parser took, exactly
+// as it stood. One the parser refused, from the device or from a settings file, leaves it as it
+// was: a backup writes the device's line, never the broken one.
 void tst_Dispatch::cachedItems_data()
 {
     QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("newer");
     QTest::addColumn<int>("cached");
 
-    QTest::newRow("limiter settings") << R"(limiter=*&settings={"mode":1})"
-                                      << int(cKMV7_Settings::CachedLimiterSettings);
-    QTest::newRow("limiter settings, bad JSON") << "limiter=*&settings={broken"
-                                                << int(cKMV7_Settings::CachedLimiterSettings);
-    QTest::newRow("display settings") << R"(display=*&settings=[{"max":90},{"max":95}])"
-                                      << int(cKMV7_Settings::CachedDisplaySettings);
-    QTest::newRow("time slots") << "timeslots=*&slots=[1,2,3]"
-                                << int(cKMV7_Settings::CachedTimeSlots);
-    QTest::newRow("bypass rows") << "timeslots=*&_bypass=[]"
-                                 << int(cKMV7_Settings::CachedBypassRows);
-    QTest::newRow("owner") << "admin=*&owner=[Acme,Hall,,,,,,,,,]" << int(cKMV7_Settings::CachedOwner);
-    QTest::newRow("time zone") << R"(cfg=*&timezone={"use_dst":1})"
-                               << int(cKMV7_Settings::CachedTimeZone);
-    QTest::newRow("display all") << "display=*&all=0x10030201"
-                                 << int(cKMV7_Settings::CachedDisplayAll);
-    QTest::newRow("external display") << R"(display=*&external={"type":"KMV-R20"})"
-                                      << int(cKMV7_Settings::CachedExternalDisplay);
-    QTest::newRow("system device") << R"(system=*&device={"serial_number":"K7-1"})"
-                                   << int(cKMV7_Settings::CachedSystemDevice);
-    QTest::newRow("network") << R"(usr=*&setup={"dhcp":1})" << int(cKMV7_Settings::CachedNetwork);
+    const auto table = [](const char *entry) {
+        QStringList entries;
+        for (int n = 0; n < cKMV7_Settings::TimeSlotTableLength; ++n)
+            entries << QLatin1String(entry);
+        return QStringLiteral("timeslots=*&slots=[") + entries.join(',') + ']';
+    };
+    const struct
+    {
+        const char *name;
+        QString item, refused, newer;
+        cKMV7_Settings::CachedItem cached;
+    } rows[] = {
+            {"limiter settings", R"(limiter=*&settings={"mode":1})", "limiter=*&settings={broken",
+             R"(limiter=*&settings={"mode":0})", cKMV7_Settings::CachedLimiterSettings},
+            {"limiter settings, levels not an object", R"(limiter=*&settings={"mode":1})",
+             R"(limiter=*&settings={"allowed_levels":[],"mode":0})",
+             R"(limiter=*&settings={"mode":0})", cKMV7_Settings::CachedLimiterSettings},
+            {"display settings", R"(display=*&settings=[{"max":90},{"max":95}])",
+             "display=*&settings=[]", R"(display=*&settings=[{"max":80},{"max":85}])",
+             cKMV7_Settings::CachedDisplaySettings},
+            {"time slots", table("0"), "timeslots=*&slots=[1,2,3]", table("1"),
+             cKMV7_Settings::CachedTimeSlots},
+            {"bypass rows", "timeslots=*&_bypass=[]", "timeslots=*&_bypass=[1]",
+             R"(timeslots=*&_bypass=[{"en":1}])", cKMV7_Settings::CachedBypassRows},
+            {"owner", "admin=*&owner=[Acme,Hall,,,,,,,,,]", "admin=*&owner=[Acme,Hall]",
+             "admin=*&owner=[Beta,,,,,,,,,,]", cKMV7_Settings::CachedOwner},
+            {"time zone", R"(cfg=*&timezone={"use_dst":1})", "cfg=*&timezone=[]",
+             R"(cfg=*&timezone={"use_dst":0})", cKMV7_Settings::CachedTimeZone},
+            {"display all", "display=*&all=0x10030201", "display=*&all=0xZZ",
+             "display=*&all=0x01020304", cKMV7_Settings::CachedDisplayAll},
+            {"external display", R"(display=*&external={"type":"KMV-R20"})",
+             "display=*&external=[]", R"(display=*&external={"type":"KMV-X9"})",
+             cKMV7_Settings::CachedExternalDisplay},
+            {"system device", R"(system=*&device={"serial_number":"K7-1"})",
+             "system=*&device={broken", R"(system=*&device={"serial_number":"K7-2"})",
+             cKMV7_Settings::CachedSystemDevice},
+            {"network", R"(usr=*&setup={"dhcp":1})", "usr=*&setup=[]", R"(usr=*&setup={"dhcp":0})",
+             cKMV7_Settings::CachedNetwork},
+            // The device's acknowledgement of new network settings is no network group.
+            {"network, its acknowledgement", R"(usr=*&setup={"dhcp":1})",
+             "usr=*&setup=Settings changed", R"(usr=*&setup={"dhcp":0})",
+             cKMV7_Settings::CachedNetwork},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.item << row.refused << row.newer << int(row.cached);
 }
 
 void tst_Dispatch::cachedItems()
 {
     QFETCH(QString, item);
+    QFETCH(QString, refused);
+    QFETCH(QString, newer);
     QFETCH(int, cached);
 
     cKMV7_Settings model;
-    feed(model, QStringLiteral("limiter=*&micgain=-6&&") + item + QStringLiteral("\n"));
+    model.setPromptHook([](const PromptRequest &) { return false; });
+    feed(model, refused);
+    QCOMPARE(model.cachedItem(cKMV7_Settings::CachedItem(cached)), QString());
 
+    feed(model, QStringLiteral("limiter=*&micgain=-6&&") + item + QStringLiteral("\n"));
     for (int other = 0; other < cKMV7_Settings::CachedItemCount; ++other) {
         const QString text = model.cachedItem(cKMV7_Settings::CachedItem(other));
         QCOMPARE(text, other == cached ? item : QString());
     }
 
-    // A newer reply of the group replaces the older one.
-    const QString newer = item.section('=', 0, 1) + QStringLiteral("=[]");
+    // Refused as a reply and as a settings-file line, behind an item of another kind.
+    feed(model, refused);
+    call(model, "ProcessRestoredMsg", Q_ARG(QString, "limiter=*&micgain=-6&&" + refused));
+    QCOMPARE(model.cachedItem(cKMV7_Settings::CachedItem(cached)), item);
+
+    // A newer reply of the group that its parser takes replaces the older one.
     feed(model, newer);
     QCOMPARE(model.cachedItem(cKMV7_Settings::CachedItem(cached)), newer);
 }

@@ -220,30 +220,19 @@ void tst_DisplayGroups::leqReply()
     QCOMPARE(writeBack(model), QStringList());
 }
 
-// The first element is Leq1, the second Leq2; a missing one keeps its working copy, more are
-// ignored.
+// The first element is Leq1, the second Leq2, more are ignored. A reply without both is
+// unreadable (see badLeqReplyKeepsTheEdit).
 void tst_DisplayGroups::leqReplyElementCount()
 {
     cKMV7_Settings model;
     feed(model, LeqReply);
     IntSignals recorded(model);
 
-    feed(model, R"(display=*&settings=[{"max":70}])");
-    QCOMPARE(recorded.values,
-             (QStringList {"Leq1MaxLevelChanged 70", "Leq1FilterChanged 2", "Leq1TimeUnitChanged 1",
-                           "Leq1TimeSpanChanged 0", "Leq2MaxLevelChanged 95", "Leq2FilterChanged 0",
-                           "Leq2TimeUnitChanged 0", "Leq2TimeSpanChanged 60"}));
-    QCOMPARE(writeBack(model), QStringList());
-
-    recorded.values.clear();
     feed(model, R"(display=*&settings=[{"max":1},{"max":2},{"max":3}])");
     QCOMPARE(recorded.values.at(0), QStringLiteral("Leq1MaxLevelChanged 1"));
     QCOMPARE(recorded.values.at(4), QStringLiteral("Leq2MaxLevelChanged 2"));
     QCOMPARE(recorded.values.size(), 8);
-
-    recorded.values.clear();
-    feed(model, "display=*&settings=[]");
-    QCOMPARE(recorded.values.size(), 8);
+    QCOMPARE(writeBack(model), QStringList());
     callWith(model, "setLeq2TimeSpan", 9);
     QCOMPARE(writeBack(model),
              QStringList {R"(display=*&settings=[{"max":1},{"max":2,"timespan":9}])"});
@@ -257,9 +246,15 @@ void tst_DisplayGroups::badLeqReplyKeepsTheEdit_data()
     QTest::newRow("numbers") << "[1,2]";
     QTest::newRow("second is not an object") << R"([{"max":1},"Leq2"])";
     QTest::newRow("not json") << "[{";
+    // Without both halves the write-back would send the other one as the page started with it.
+    QTest::newRow("empty list") << "[]";
+    QTest::newRow("one object") << R"([{"max":70}])";
+    QTest::newRow("a value that is an object") << R"([{"max":90},{"max":95,"timeunit":{"m":1}}])";
+    QTest::newRow("a value that is a list") << R"([{"timespan":[20]},{"max":95}])";
 }
 
-// An unusable reply is ignored; the page's unsaved edit survives it.
+// An unusable reply is ignored; the page's unsaved edit survives it, and nothing else than what
+// the device reported before is written with it.
 void tst_DisplayGroups::badLeqReplyKeepsTheEdit()
 {
     QFETCH(QString, payload);

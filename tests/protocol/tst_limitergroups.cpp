@@ -277,10 +277,13 @@ void tst_LimiterGroups::missingKeysAreNotAdded()
              QStringList {R"(limiter=*&settings={"allowed_levels":{"a":90},"gain_line_in":3,)"
                           R"("mode":0})"});
 
+    // Levels that are not an object are unreadable: the reply is refused, and the edit goes out
+    // with what the device reported before.
     feed(model, R"(limiter=*&settings={"allowed_levels":5,"mode":0})");
     callWith(model, "setMaximumLevelCenabled", 2);
     QCOMPARE(writeBack(model),
-             QStringList {R"(limiter=*&settings={"allowed_levels":{"c_enabled":1},"mode":0})"});
+             QStringList {R"(limiter=*&settings={"allowed_levels":{"a":90,"c_enabled":1},)"
+                          R"("gain_line_in":3,"mode":0})"});
 }
 
 void tst_LimiterGroups::enabledFlagsFollowTheCheckBox_data()

@@ -109,7 +109,8 @@ void tst_CommitWidgets::initTestCase()
 void tst_CommitWidgets::commit_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<QString>("before"); // "", "step" (one Key_Up) or "write" (program write)
+    // "", "step" (one Key_Up), "write" (program write), "write step" or "step write"
+    QTest::addColumn<QString>("before");
     // The program's write goes through the property, so through the setter a reply reaches.
     QTest::addColumn<QByteArray>("writeProperty");
     QTest::addColumn<QVariant>("written");
@@ -120,15 +121,15 @@ void tst_CommitWidgets::commit_data()
     {
         Kind kind;
         const char *name;
-        QVariant start, stepped;
+        QVariant stepped;
         const char *writeProperty;
-        QVariant written;
+        QVariant written, writtenStepped;
     } const kinds[] = {
-            {SpinBox, "st_spinbox", 0, 1, "value", 7},
-            {DoubleSpinBox, "st_doublespinbox", 0.0, 1.0, "value", 2.5},
-            {SlotSpinBox, "TimeSlotSpinBox", 0, 1, "Reduction", 7},
-            {SlotTimeEdit, "TimeSlotTimeEdit", 0, 100, "TimeStamp", 123000},
-            {BypassTimeEdit, "cBypassTimeEdit", 0, 100, "TimeStamp", 123000},
+            {SpinBox, "st_spinbox", 1, "value", 7, 8},
+            {DoubleSpinBox, "st_doublespinbox", 1.0, "value", 2.5, 3.5},
+            {SlotSpinBox, "TimeSlotSpinBox", 1, "Reduction", 7, 8},
+            {SlotTimeEdit, "TimeSlotTimeEdit", 100, "TimeStamp", 123000, 123100},
+            {BypassTimeEdit, "cBypassTimeEdit", 100, "TimeStamp", 123000, 123100},
     };
     for (const auto &k : kinds) {
         auto row = [&](const char *what, const char *before, const char *gesture,
@@ -139,12 +140,17 @@ void tst_CommitWidgets::commit_data()
             QTest::addRow("%s: %s", k.name, what) << k.kind << before << QByteArray(k.writeProperty)
                                                   << k.written << gesture << commits;
         };
-        row("untouched, release on the field", "", "release", {k.start});
+        // What the user has not changed is no edit: neither the start value nor the program's.
+        row("untouched, release on the field", "", "release", {});
+        row("untouched, two focus losses", "", "focusOutTwice", {});
         row("step, click in its text field", "step", "textClick", {k.stepped});
         row("step, two focus losses", "step", "focusOutTwice", {k.stepped, k.stepped});
         row("step alone", "step", "", {});
         row("program write alone", "write", "", {});
-        row("program write, release", "write", "release", {k.written});
+        row("program write, release", "write", "release", {});
+        row("program write, two focus losses", "write", "focusOutTwice", {});
+        row("program write, step, release", "write step", "release", {k.writtenStepped});
+        row("step, program write, release", "step write", "release", {});
     }
 }
 
@@ -163,10 +169,12 @@ void tst_CommitWidgets::commit()
     QSignalSpy spy(field, QByteArray("2" + commitSignal).constData());
     QVERIFY(spy.isValid());
 
-    if (before == "step")
-        QTest::keyClick(field, Qt::Key_Up);
-    else if (before == "write")
-        QVERIFY(field->setProperty(writeProperty, written));
+    for (const QString &action : before.split(' ', Qt::SkipEmptyParts)) {
+        if (action == "step")
+            QTest::keyClick(field, Qt::Key_Up);
+        else if (action == "write")
+            QVERIFY(field->setProperty(writeProperty, written));
+    }
 
     if (gesture == "release") {
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
@@ -262,11 +270,15 @@ void tst_CommitWidgets::setMaxLimit()
         commits << args.at(0).toInt();
     QCOMPARE(commits, expectCommits);
 
-    // Whatever was shown last is what the next release commits.
+    // A release commits nothing the user has not changed, the clamped span of a reply included;
+    // after a step it commits what is then shown.
     spy.clear();
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(spy.count(), 0);
+    QTest::keyClick(&box, Qt::Key_Down);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toInt(), expectShown);
+    QCOMPARE(spy.at(0).at(0).toInt(), expectShown - 1);
 }
 
 void tst_CommitWidgets::setReduction_data()
@@ -319,8 +331,9 @@ void tst_CommitWidgets::setReduction()
     QCOMPARE(values, expectChanged);
     QCOMPARE(commit.count(), 0);
 
+    // The program's value is no edit of the user's, even where the box cannot show it.
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(commit.takeFirst(), QVariantList({expectReduction, Day, Slot}));
+    QCOMPARE(commit.count(), 0);
 }
 
 void tst_CommitWidgets::setTimeStamp_data()
@@ -411,12 +424,16 @@ void tst_CommitWidgets::programWriteOutsideLimits()
     edit.setTimeStamp(write);
     QCOMPARE(edit.timeStamp(), write);
     QCOMPARE(changed.last().at(0).toInt(), write);
+    // The program's time is no edit: a release hands nothing over.
     QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(commit.takeFirst().at(0).toInt(), write);
+    QCOMPARE(commit.count(), 0);
 
     // The written time is now the limit; the user's own steps stay inside it.
     QTest::keyClick(&edit, stepsAfter > 0 ? Qt::Key_Up : Qt::Key_Down);
     QCOMPARE(edit.time(), afterStep);
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(commit.takeFirst().at(0).toInt(),
+             afterStep.hour() * 10000 + afterStep.minute() * 100 + afterStep.second());
 }
 
 void tst_CommitWidgets::stepBy_data()

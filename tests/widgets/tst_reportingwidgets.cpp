@@ -179,6 +179,22 @@ void tst_ReportingWidgets::bypassName()
     window.focusAway();
     QCOMPARE(focusLosses.takeFirst(), QVariantList({"Kermis", 6}));
     QCOMPARE(releases.count(), 0);
+
+    // The name the program shows is no edit: passing through the field hands nothing over,
+    // until the user types in it again.
+    name->setText(QStringLiteral("Markt"));
+    QTest::ignoreMessage(QtDebugMsg, "cBypassLineEdit::eventFilter -> Mouse release event");
+    QTest::ignoreMessage(QtDebugMsg, "cBypassLineEdit::eventFilter -> lost focus event");
+    window.focusIn();
+    QTest::mouseClick(name, Qt::LeftButton);
+    window.focusAway();
+    QCOMPARE(releases.count() + focusLosses.count(), 0);
+    QTest::ignoreMessage(QtDebugMsg, "cBypassLineEdit::eventFilter -> lost focus event");
+    window.focusIn();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    window.focusAway();
+    QCOMPARE(focusLosses.takeFirst(), QVariantList({"Mark", 6}));
 }
 
 void tst_ReportingWidgets::bypassNameRefusesSeparators_data()
@@ -251,8 +267,9 @@ void tst_ReportingWidgets::tcpCommit_data()
     QTest::addColumn<QString>("committed");
     QTest::addColumn<QString>("shownAfter");
 
+    // The device's address is no edit of the user's.
     QTest::newRow("untouched") << ""
-                               << "10.0.0.1"
+                               << ""
                                << "010.000.000.001";
     QTest::newRow("typed in full") << "192.168.1.10"
                                    << "192.168.1.10"

@@ -13,13 +13,14 @@ cBypassLineEdit::cBypassLineEdit(QWidget *parent)
     setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^=&]*")), this));
     installEventFilter(this);
+    mUserChange.watchLineEdit(this);
 }
 
 bool cBypassLineEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this)
         return QLineEdit::eventFilter(watched, event);
-    switch (CommitFilter::commitOf(event, mDebug,
+    switch (CommitFilter::commitOf(mUserChange, event, mDebug,
                                    "cBypassLineEdit::eventFilter -> Mouse release event",
                                    "cBypassLineEdit::eventFilter -> lost focus event")) {
     case CommitFilter::Commit::Release:

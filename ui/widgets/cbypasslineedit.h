@@ -1,9 +1,12 @@
 #pragma once
 
+#include "commitfilter.h"
+
 #include <QLineEdit>
 
 // Name of one bypass row. The name reaches the model when the field loses the focus
-// (LostFocusEvent); a mouse release reports it as well (MouseUpEvent).
+// (LostFocusEvent); a mouse release reports it as well (MouseUpEvent). Either only once the user
+// has typed in it since the program last set it.
 class cBypassLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    CommitFilter::UserChange mUserChange;
     int mIndex = -1;
     const bool mDebug = true;
 };

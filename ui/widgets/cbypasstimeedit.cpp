@@ -14,6 +14,7 @@ cBypassTimeEdit::cBypassTimeEdit(QWidget *parent)
     setAccelerated(true);
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    mUserChange.watchTyping(lineEdit());
     connect(this, &QDateTimeEdit::timeChanged, this, &cBypassTimeEdit::reemitTimeChanged);
 }
 
@@ -21,6 +22,7 @@ void cBypassTimeEdit::setTimeStamp(int v)
 {
     mTimeStamp = v;
     setTime(StampCodec::timeFromStamp(v));
+    mUserChange.programWrote();
     emit TimeStampChanged(mTimeStamp, mIndex);
 }
 
@@ -39,13 +41,15 @@ void cBypassTimeEdit::setMinTimeStamp(int v)
 void cBypassTimeEdit::stepBy(int steps)
 {
     StampCodec::stepTime(this, steps);
+    mUserChange.stepped();
 }
 
 bool cBypassTimeEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QTimeEdit::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotTimeEdit::Mouse release event",
+    if (CommitFilter::commitOf(this, mUserChange, event, mDebug,
+                               "TimeSlotTimeEdit::Mouse release event",
                                "TimeSlotTimeEdit::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mTimeStamp, mIndex);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "commitfilter.h"
+
 #include <QTimeEdit>
 
 // Start or end time of one bypass row, as HHMMSS; reported with the row when the user commits
-// it (mouse release, focus loss).
+// it (mouse release, focus loss) after changing it.
 class cBypassTimeEdit : public QTimeEdit
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ private slots:
     void reemitTimeChanged(QTime time);
 
 private:
+    CommitFilter::UserChange mUserChange;
     int mIndex = -1;
     int mTimeStamp = 0;
     int mMaxTimeStamp = 0;

@@ -19,6 +19,7 @@ cTcpLineEdit::cTcpLineEdit(QWidget *parent)
     setText(AddressMask);
     mLastGood = text();
     installEventFilter(this);
+    mUserChange.watchLineEdit(this);
 }
 
 QString cTcpLineEdit::plainAddress(const QString &text)
@@ -80,7 +81,7 @@ bool cTcpLineEdit::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     const CommitFilter::Commit commit = CommitFilter::commitOf(
-            event, mDebug, "cTcpLineEdit::eventFilter -> Mouse release event",
+            mUserChange, event, mDebug, "cTcpLineEdit::eventFilter -> Mouse release event",
             "cTcpLineEdit::eventFilter -> lost focus event");
     if (commit == CommitFilter::Commit::None)
         return false;

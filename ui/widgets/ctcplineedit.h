@@ -1,10 +1,12 @@
 #pragma once
 
+#include "commitfilter.h"
+
 #include <QLineEdit>
 
 // IPv4 address field of the network settings, shown as four zero-padded groups
-// ("192.168.001.010") and committed in the plain dotted form ("192.168.1.10"). It is disabled
-// while DHCP is on.
+// ("192.168.001.010") and committed in the plain dotted form ("192.168.1.10") once the user has
+// typed in it. It is disabled while DHCP is on.
 class cTcpLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ private slots:
 private:
     void rememberIfGood();
 
+    CommitFilter::UserChange mUserChange;
     const bool mDebug = false;
     int mDhcp = 0;
     // What an incomplete or out-of-range entry falls back to when the field loses the focus.

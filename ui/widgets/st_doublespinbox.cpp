@@ -9,15 +9,28 @@ st_doublespinbox::st_doublespinbox(QWidget *parent)
 {
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    mUserChange.watchTyping(lineEdit());
     connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &st_doublespinbox::reemitValueChanged);
+}
+
+void st_doublespinbox::setValue(double value)
+{
+    QDoubleSpinBox::setValue(value);
+    mUserChange.programWrote();
+}
+
+void st_doublespinbox::stepBy(int steps)
+{
+    QDoubleSpinBox::stepBy(steps);
+    mUserChange.stepped();
 }
 
 bool st_doublespinbox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QDoubleSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, event, mDebug, "ST_SpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, mUserChange, event, mDebug, "ST_SpinBox::Mouse release event",
                                "ST_SpinBox::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mLastValue);

@@ -10,6 +10,7 @@ st_spinbox::st_spinbox(QWidget *parent)
 {
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    mUserChange.watchTyping(lineEdit());
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &st_spinbox::reemitValueChanged);
     mMaxLimit = maximum();
@@ -31,13 +32,20 @@ void st_spinbox::setValue(int value)
 {
     mClampPending = false;
     QSpinBox::setValue(value);
+    mUserChange.programWrote();
+}
+
+void st_spinbox::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    mUserChange.stepped();
 }
 
 bool st_spinbox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, event, mDebug, "ST_SpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, mUserChange, event, mDebug, "ST_SpinBox::Mouse release event",
                                "ST_SpinBox::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mLastValue);

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "commitfilter.h"
+
 #include <QSpinBox>
 
 // Integer field that hands its value to the settings model only when the user commits it: on a
-// mouse release over the box or its text field, and when either loses the focus.
+// mouse release over the box or its text field, and when either loses the focus, once the user
+// has changed it.
 class st_spinbox : public QSpinBox
 {
     Q_OBJECT
     Q_PROPERTY(int MaxLimit READ maxLimit WRITE setMaxLimit)
+    // The value written as a property is the program's too.
+    Q_PROPERTY(int value READ value WRITE setValue USER true)
 
 public:
     explicit st_spinbox(QWidget *parent = nullptr);
@@ -16,6 +21,8 @@ public:
     // Makes v the upper limit. When that pulls the shown value down, the clamped value is
     // committed, unless the program writes the field in the same pass of the event loop.
     void setMaxLimit(int v);
+
+    void stepBy(int steps) override;
 
 public slots:
     // The program's write of the value, as the settings model's signals make it by name: it
@@ -35,6 +42,7 @@ private slots:
 private:
     void commitClampedValue();
 
+    CommitFilter::UserChange mUserChange;
     int mLastValue = 0;
     const bool mDebug = false;
     int mMaxLimit = 0;

@@ -12,6 +12,7 @@ TimeSlotSpinBox::TimeSlotSpinBox(QWidget *parent)
     setMaximum(0);
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    mUserChange.watchTyping(lineEdit());
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &TimeSlotSpinBox::reemitValueChanged);
 }
@@ -20,13 +21,21 @@ void TimeSlotSpinBox::setReduction(int v)
 {
     mReduction = v;
     setValue(mCloneState ? mCloneValue : v);
+    mUserChange.programWrote();
+}
+
+void TimeSlotSpinBox::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    mUserChange.stepped();
 }
 
 bool TimeSlotSpinBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotSpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, mUserChange, event, mDebug,
+                               "TimeSlotSpinBox::Mouse release event",
                                "TimeSlotSpinBox::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mReduction, mDay, mTimeSlot);

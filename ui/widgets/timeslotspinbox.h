@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commitfilter.h"
+
 #include <QSpinBox>
 
 // Reduction of one time slot of one day. Commits (mouse release, focus loss) report the value
@@ -22,6 +24,8 @@ public:
     // Stores the slot's own reduction and shows it, or mCloneValue while the day copies another.
     void setReduction(int v);
 
+    void stepBy(int steps) override;
+
     // Written by the time-slot page when the day starts or stops copying another day.
     int mCloneValue = 0;
     bool mCloneState = false;
@@ -37,6 +41,7 @@ private slots:
     void reemitValueChanged(int NewValue);
 
 private:
+    CommitFilter::UserChange mUserChange;
     int mDay = 0;
     int mTimeSlot = 0;
     int mReduction = 0;

@@ -12,6 +12,7 @@ TimeSlotTimeEdit::TimeSlotTimeEdit(QWidget *parent)
     setAccelerated(true);
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    mUserChange.watchTyping(lineEdit());
     connect(this, &QDateTimeEdit::timeChanged, this, &TimeSlotTimeEdit::reemitTimeChanged);
     mMinTimeStamp = StampCodec::stampFromTime(minimumTime());
     mMaxTimeStamp = StampCodec::stampFromTime(maximumTime());
@@ -30,6 +31,7 @@ void TimeSlotTimeEdit::setTimeStamp(int v)
             setMaxTimeStamp(StampCodec::stampFromTime(time));
         setTime(time);
     }
+    mUserChange.programWrote();
     emit TimeStampChanged(mCloneState ? mCloneValue : mTimeStamp, mDay, mTimeSlot);
 }
 
@@ -48,13 +50,15 @@ void TimeSlotTimeEdit::setMinTimeStamp(int v)
 void TimeSlotTimeEdit::stepBy(int steps)
 {
     StampCodec::stepTime(this, steps);
+    mUserChange.stepped();
 }
 
 bool TimeSlotTimeEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QTimeEdit::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotTimeEdit::Mouse release event",
+    if (CommitFilter::commitOf(this, mUserChange, event, mDebug,
+                               "TimeSlotTimeEdit::Mouse release event",
                                "TimeSlotTimeEdit::lost focus event")
         != CommitFilter::Commit::None)
         emit MouseUpEvent(mTimeStamp, mDay, mTimeSlot);

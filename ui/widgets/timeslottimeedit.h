@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commitfilter.h"
+
 #include <QTimeEdit>
 
 // Start time of one time slot of one day, as HHMMSS. Commits (mouse release, focus loss) report
@@ -47,6 +49,7 @@ private slots:
     void reemitTimeChanged(QTime time);
 
 private:
+    CommitFilter::UserChange mUserChange;
     int mDay = 0;
     int mTimeSlot = 0;
     int mTimeStamp = 0;
