@@ -1,6 +1,7 @@
 // kmv7-sim: the simulated KMV-7 on a loopback address, with its Ethernet module's TCP server and
 // discovery responder, for the demo and for trying the configurator by hand:
-//   kmv7-sim [--address 127.0.0.1] [--port 20108] [--discovery-port 1500] [--verbose]
+//   kmv7-sim [--address 127.0.0.1] [--port 20108] [--discovery-port 1500] [--broadcast]
+//            [--verbose]
 // It stops cleanly on SIGINT and SIGTERM.
 #include "csimdevice.h"
 #include "csimdiscoveryresponder.h"
@@ -83,9 +84,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption discoveryOption(
             QStringLiteral("discovery-port"), QStringLiteral("UDP port of the discovery answer."),
             QStringLiteral("port"), QString::number(cSimDiscoveryResponder::DefaultPort));
+    const QCommandLineOption broadcastOption(
+            QStringLiteral("broadcast"),
+            QStringLiteral("Also answer the discovery probe sent to %1, which every simulated "
+                           "module started with this option hears.")
+                    .arg(QLatin1String(cSimDiscoveryResponder::BroadcastAddress)));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print every message and answer."));
-    parser.addOptions({addressOption, portOption, discoveryOption, verboseOption});
+    parser.addOptions({addressOption, portOption, discoveryOption, broadcastOption, verboseOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -113,6 +119,7 @@ int main(int argc, char *argv[])
     if (!server.listen(address, port))
         return 1;
     responder.setTcpPort(server.port());
+    responder.setHearsBroadcast(parser.isSet(broadcastOption));
     if (!responder.start(address, discoveryPort))
         return 1;
 
