@@ -1,7 +1,7 @@
 // kmv7-sim: the simulated KMV-7 on a loopback address, with its Ethernet module's TCP server and
 // discovery responder, for the demo and for trying the configurator by hand:
 //   kmv7-sim [--address 127.0.0.1] [--port 20108] [--discovery-port 1500] [--broadcast]
-//            [--verbose]
+//            [--mac 02-4b-4d-56-37-01] [--verbose]
 // It stops cleanly on SIGINT and SIGTERM.
 #include "csimdevice.h"
 #include "csimdiscoveryresponder.h"
@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -47,6 +48,16 @@ bool readPort(const QString &text, quint16 *port)
     if (ok && value <= 65535)
         *port = quint16(value);
     return ok && value <= 65535;
+}
+
+// Six two-digit hexadecimal groups joined by "-".
+bool readMac(const QString &text, QByteArray *mac)
+{
+    const QRegularExpression form(QStringLiteral("^[0-9a-fA-F]{2}(-[0-9a-fA-F]{2}){5}$"));
+    if (!form.match(text).hasMatch())
+        return false;
+    *mac = QByteArray::fromHex(QString(text).remove(QLatin1Char('-')).toLatin1());
+    return true;
 }
 
 QString channelName(cSimDevice::Channel channel)
@@ -89,9 +100,15 @@ int main(int argc, char *argv[])
             QStringLiteral("Also answer the discovery probe sent to %1, which every simulated "
                            "module started with this option hears.")
                     .arg(QLatin1String(cSimDiscoveryResponder::BroadcastAddress)));
+    const QCommandLineOption macOption(
+            QStringLiteral("mac"),
+            QStringLiteral("Hardware address in the discovery answer, so that modules started "
+                           "side by side are told apart."),
+            QStringLiteral("hardware address"), QLatin1String(cSimDevice::DefaultMacAddress));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print every message and answer."));
-    parser.addOptions({addressOption, portOption, discoveryOption, broadcastOption, verboseOption});
+    parser.addOptions({addressOption, portOption, discoveryOption, broadcastOption, macOption,
+                       verboseOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -108,6 +125,11 @@ int main(int argc, char *argv[])
         err << "kmv7-sim: a port is a number from 0 to 65535\n";
         return 2;
     }
+    QByteArray mac;
+    if (!readMac(parser.value(macOption), &mac)) {
+        err << "kmv7-sim: a hardware address is six hexadecimal pairs joined by -\n";
+        return 2;
+    }
     if (!installSignalHandlers()) {
         err << "kmv7-sim: cannot install the signal handlers\n";
         return 1;
@@ -120,6 +142,8 @@ int main(int argc, char *argv[])
         return 1;
     responder.setTcpPort(server.port());
     responder.setHearsBroadcast(parser.isSet(broadcastOption));
+    if (parser.isSet(macOption))
+        responder.setMacAddress(mac);
     if (!responder.start(address, discoveryPort))
         return 1;
 
