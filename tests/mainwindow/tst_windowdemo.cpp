@@ -6,7 +6,6 @@
 
 #include "udpbroadcast.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -105,11 +104,7 @@ private slots:
                                 options + QStringList("02-4b-4d-56-37-03")),
                  output.constData());
         MainWindow &window = fixture.build();
-        UdpBroadcast *dialog = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<UdpBroadcast *>(top))
-                dialog = found;
-        }
+        UdpBroadcast *dialog = WindowFixture::discoveryDialog();
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 15000);
         QStringList found;

@@ -9,7 +9,6 @@
 #include "udpbroadcast.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QtTest>
@@ -46,15 +45,6 @@ class tst_WindowDiscovery : public QObject
     Q_OBJECT
 
 private:
-    static UdpBroadcast *dialog()
-    {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<UdpBroadcast *>(top))
-                return found;
-        }
-        return nullptr;
-    }
-
     static void cancel(UdpBroadcast *dialog)
     {
         dialog->findChild<QAbstractButton *>(QStringLiteral("pushButtonCancel"))->click();
@@ -104,7 +94,7 @@ private slots:
         const auto second = module(fixture, "127.0.0.3", 0x02);
         QVERIFY(second);
         MainWindow &window = fixture.build();
-        UdpBroadcast *found = dialog();
+        UdpBroadcast *found = WindowFixture::discoveryDialog();
         QVERIFY(found);
         ShowCounter shown(found);
 
@@ -152,7 +142,7 @@ private slots:
         // The module answers the search; its port refuses.
         QVERIFY(fixture.responder.start(QHostAddress(QLatin1String(WindowFixture::ModuleAddress))));
         MainWindow &window = fixture.build();
-        UdpBroadcast *found = dialog();
+        UdpBroadcast *found = WindowFixture::discoveryDialog();
         QVERIFY(found);
         ShowCounter shown(found);
         const auto refusals = [&log] {
