@@ -56,7 +56,8 @@ private:
         return dialog->findChild<QLabel *>(QStringLiteral("labelInfo"))->text();
     }
 
-    // Waits until `searches` more searches have ended, each probe answered by `module`.
+    // Waits until `searches` more searches have ended, each probe answered by `module`. Every
+    // other search may go to an address where no module listens.
     static bool searchesGoOn(UdpBroadcast *dialog, const cSimDiscoveryResponder &module,
                              int searches)
     {
@@ -66,7 +67,7 @@ private:
                 [&] {
                     return ended.count() >= searches && module.answersSent() >= answered + searches;
                 },
-                searches * SearchMs + 10000);
+                2 * searches * SearchMs + 10000);
     }
 
     // A module of its own on `address` that hears the search of the window.
