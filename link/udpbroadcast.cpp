@@ -319,6 +319,43 @@ void UdpBroadcast::on_pushButtonCancel_clicked()
 
 void UdpBroadcast::setErrorInfo(QString info)
 {
-    ui->labelInfo->setText(tr("Error: ") + info);
+    const QString text = tr("Error: ") + info;
+    // A module that keeps refusing fails again at every search: that is told once, and the
+    // search goes on behind the main window.
+    if (!isVisible() && text == mShownError) {
+        if (mDebug)
+            qDebug().noquote() << "UdpBroadcast::setErrorInfo -> shown before: " + info;
+        return;
+    }
+    mShownError = text;
+    ui->labelInfo->setText(text);
     show();
+}
+
+bool UdpBroadcast::offerChoice()
+{
+    QStringList choice;
+    for (const FoundDevice &device : qAsConst(mFoundDevices))
+        choice << device.MAC + QLatin1Char(' ') + device.IP;
+    choice.sort();
+    // While the dialog is up the user is choosing from the list as it stands.
+    if (isVisible()) {
+        mOfferedChoice = choice;
+        return true;
+    }
+    if (choice == mOfferedChoice) {
+        if (mDebug)
+            qDebug().noquote() << "UdpBroadcast::offerChoice -> offered before: "
+                            + LogText::fromText(choice.join(QStringLiteral(", ")));
+        return false;
+    }
+    mOfferedChoice = choice;
+    show();
+    return true;
+}
+
+void UdpBroadcast::linkLost()
+{
+    mOfferedChoice.clear();
+    mShownError.clear();
 }

@@ -49,6 +49,9 @@ public:
     void SearchDevice();
     // The answers of the present search, in the order found.
     QList<FoundDevice> foundDevices() const { return mFoundDevices; }
+    // Puts the modules of the search that has just ended before the user, unless the user has
+    // seen that choice already since a link last went down. Returns whether the dialog shows it.
+    bool offerChoice();
     // The probe addresses of these interface addresses: each IPv4 address as x.y.z.255, and
     // beside it the interface's own broadcast address (another one on a network that is no /24).
     static QStringList broadcastAddresses(const QList<QNetworkAddressEntry> &entries);
@@ -71,6 +74,10 @@ public:
     // only the first WiFi probe is sent.
     QString wifiCommand() const { return mWifiCommand; }
     void setWifiCommand(const QString &command) { mWifiCommand = command; }
+
+public slots:
+    // A link that was up has gone down: the choice and the error shown before are news again.
+    void linkLost();
 
 signals:
     void SearchTimeOut();
@@ -116,4 +123,8 @@ private:
     QStringList mProbeAddresses;
     QString mWifiCommand;
     bool mLoopbackOnly = false;
+    // What the user has been shown since a link last went down: the modules offered (sorted
+    // "MAC IP" texts) and the error line.
+    QStringList mOfferedChoice;
+    QString mShownError;
 };

@@ -475,7 +475,10 @@ void MainWindow::DeviceSearchTimeOut()
             mTcpClient->disconnectFromHost();
         mTcpClient->connectToServer(devices.first().IP, cTcpClient::DevicePort);
     } else if (devices.size() > 1) {
-        mUdpBroadcast->show();
+        // A choice the user has seen already is not put before the window again: the search
+        // goes on.
+        if (!mUdpBroadcast->offerChoice())
+            resumeDeviceSearch();
     } else if (!anyLinkConnected()) {
         // While a link is up nothing is searched for; the next disconnection searches again.
         mUdpBroadcast->SearchDevice();

@@ -48,6 +48,8 @@ void MainWindow::connectTcpLinkAndDiscovery()
     // search for good.
     connect(mTcpClient, &cTcpClient::Error, this, &MainWindow::resumeDeviceSearch);
     connect(mUdpBroadcast, &UdpBroadcast::ChoiceCancelled, this, &MainWindow::resumeDeviceSearch);
+    // The dialog tells a choice or an error once, and again after a link has gone down.
+    connect(mTcpClient, &cTcpClient::IsDisConnected, mUdpBroadcast, &UdpBroadcast::linkLost);
 }
 
 void MainWindow::connectUsbLink(cApplication *link)
@@ -55,6 +57,7 @@ void MainWindow::connectUsbLink(cApplication *link)
     wire(link, SIGNAL(IsConnected()), this, SLOT(ConnectionChange()));
     wire(link, SIGNAL(IsDisConnected()), this, SLOT(ConnectionChange()));
     wire(link, SIGNAL(NoDeviceFound()), this, SLOT(USBnotFound()));
+    connect(link, &cApplication::IsDisConnected, mUdpBroadcast, &UdpBroadcast::linkLost);
     wire(link, SIGNAL(TimeOutInterval_1s()), this, SLOT(TimerTimeOut()));
     connect(link, &cApplication::MsgReceived, this, &MainWindow::deviceAnswered);
     wire(link, SIGNAL(MsgReceived(QString)), mDeviceSettings, SLOT(ProcessReceivedMsg(QString)));

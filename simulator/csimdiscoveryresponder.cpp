@@ -13,7 +13,9 @@ cSimDiscoveryResponder::cSimDiscoveryResponder(cSimDevice *device, QObject *pare
     , mDevice(device)
     , mTcpPort(cSimTcpServer::DefaultPort)
 {
-    connect(&mSocket, &QUdpSocket::readyRead, this, &cSimDiscoveryResponder::onReadyRead);
+    connect(&mSocket, &QUdpSocket::readyRead, this, [this] { onReadyRead(&mSocket); });
+    connect(&mBroadcastSocket, &QUdpSocket::readyRead, this,
+            [this] { onReadyRead(&mBroadcastSocket); });
 }
 
 bool cSimDiscoveryResponder::start(const QHostAddress &address, quint16 port)
@@ -31,12 +33,23 @@ bool cSimDiscoveryResponder::start(const QHostAddress &address, quint16 port)
                              << mSocket.errorString();
         return false;
     }
+    // Shared with the other simulated modules, which all hear the same probe.
+    if (mHearsBroadcast
+        && !mBroadcastSocket.bind(QHostAddress(QLatin1String(BroadcastAddress)),
+                                  mSocket.localPort(),
+                                  QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        qWarning().noquote() << "cSimDiscoveryResponder::start ->" << BroadcastAddress
+                             << mSocket.localPort() << mBroadcastSocket.errorString();
+        stop();
+        return false;
+    }
     return true;
 }
 
 void cSimDiscoveryResponder::stop()
 {
     mSocket.close();
+    mBroadcastSocket.close();
 }
 
 QByteArray cSimDiscoveryResponder::answer() const
@@ -63,10 +76,10 @@ QByteArray cSimDiscoveryResponder::answer() const
     return bytes;
 }
 
-void cSimDiscoveryResponder::onReadyRead()
+void cSimDiscoveryResponder::onReadyRead(QUdpSocket *socket)
 {
-    while (mSocket.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = mSocket.receiveDatagram();
+    while (socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram();
         const QHostAddress sender = datagram.senderAddress();
         // Only loopback peers, and never our own answers coming back.
         if (!answersTo(sender)

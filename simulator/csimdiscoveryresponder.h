@@ -25,6 +25,9 @@ public:
     static constexpr int NameOffset = 19;
     static constexpr const char *ModuleName = "USR-TCP232-T2";
     static const QByteArray Probe; // FF 01 01 02
+    // Where a probe reaches every simulated module on this machine, as a broadcast reaches every
+    // module of a network.
+    static constexpr const char *BroadcastAddress = "127.255.255.255";
 
     // The answer carries the device's hardware address (see cSimDevice::macAddress()); the
     // device must outlive the responder.
@@ -35,6 +38,10 @@ public:
     void stop();
     quint16 port() const { return mSocket.localPort(); }
     QHostAddress address() const { return mSocket.localAddress(); }
+
+    // Whether probes to BroadcastAddress (on the same port) are answered too; the answer still
+    // comes from the module's own address. Takes effect at start().
+    void setHearsBroadcast(bool hears) { mHearsBroadcast = hears; }
 
     // The TCP port the answer names (20108 unless set).
     void setTcpPort(quint16 port) { mTcpPort = port; }
@@ -54,10 +61,12 @@ signals:
     void probeAnswered(const QHostAddress &sender, quint16 senderPort);
 
 private:
-    void onReadyRead();
+    void onReadyRead(QUdpSocket *socket);
 
     cSimDevice *mDevice;
     QUdpSocket mSocket;
+    QUdpSocket mBroadcastSocket;
+    bool mHearsBroadcast = false;
     quint16 mTcpPort;
     QByteArray mName = ModuleName;
     QByteArray mMacOverride;

@@ -1,6 +1,7 @@
 // kmv7-sim: the simulated KMV-7 on a loopback address, with its Ethernet module's TCP server and
 // discovery responder, for the demo and for trying the configurator by hand:
-//   kmv7-sim [--address 127.0.0.1] [--port 20108] [--discovery-port 1500] [--verbose]
+//   kmv7-sim [--address 127.0.0.1] [--port 20108] [--discovery-port 1500] [--broadcast]
+//            [--mac 02-4b-4d-56-37-01] [--verbose]
 // It stops cleanly on SIGINT and SIGTERM.
 #include "csimdevice.h"
 #include "csimdiscoveryresponder.h"
@@ -9,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -48,6 +50,16 @@ bool readPort(const QString &text, quint16 *port)
     return ok && value <= 65535;
 }
 
+// Six two-digit hexadecimal groups joined by "-".
+bool readMac(const QString &text, QByteArray *mac)
+{
+    const QRegularExpression form(QStringLiteral("^[0-9a-fA-F]{2}(-[0-9a-fA-F]{2}){5}$"));
+    if (!form.match(text).hasMatch())
+        return false;
+    *mac = QByteArray::fromHex(QString(text).remove(QLatin1Char('-')).toLatin1());
+    return true;
+}
+
 QString channelName(cSimDevice::Channel channel)
 {
     switch (channel) {
@@ -83,9 +95,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption discoveryOption(
             QStringLiteral("discovery-port"), QStringLiteral("UDP port of the discovery answer."),
             QStringLiteral("port"), QString::number(cSimDiscoveryResponder::DefaultPort));
+    const QCommandLineOption broadcastOption(
+            QStringLiteral("broadcast"),
+            QStringLiteral("Also answer the discovery probe sent to %1, which every simulated "
+                           "module started with this option hears.")
+                    .arg(QLatin1String(cSimDiscoveryResponder::BroadcastAddress)));
+    const QCommandLineOption macOption(
+            QStringLiteral("mac"),
+            QStringLiteral("Hardware address in the discovery answer, so that modules started "
+                           "side by side are told apart."),
+            QStringLiteral("hardware address"), QLatin1String(cSimDevice::DefaultMacAddress));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print every message and answer."));
-    parser.addOptions({addressOption, portOption, discoveryOption, verboseOption});
+    parser.addOptions({addressOption, portOption, discoveryOption, broadcastOption, macOption,
+                       verboseOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -102,6 +125,11 @@ int main(int argc, char *argv[])
         err << "kmv7-sim: a port is a number from 0 to 65535\n";
         return 2;
     }
+    QByteArray mac;
+    if (!readMac(parser.value(macOption), &mac)) {
+        err << "kmv7-sim: a hardware address is six hexadecimal pairs joined by -\n";
+        return 2;
+    }
     if (!installSignalHandlers()) {
         err << "kmv7-sim: cannot install the signal handlers\n";
         return 1;
@@ -113,6 +141,9 @@ int main(int argc, char *argv[])
     if (!server.listen(address, port))
         return 1;
     responder.setTcpPort(server.port());
+    responder.setHearsBroadcast(parser.isSet(broadcastOption));
+    if (parser.isSet(macOption))
+        responder.setMacAddress(mac);
     if (!responder.start(address, discoveryPort))
         return 1;
 

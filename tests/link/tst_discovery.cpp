@@ -1,7 +1,8 @@
 // The discovery dialog against the simulated Ethernet module's responder on loopback: answers
-// and their checks, the list and the combo box, Connect and Cancel, the order of the probe
-// addresses and the loopback guard. Every probe goes to 127.61.0.x (the responders' addresses,
-// chosen apart from other test programs' modules); KMV7_LOOPBACK_ONLY is set for the whole run.
+// and their checks, the list and the combo box, Connect and Cancel, a choice or an error told
+// once, the order of the probe addresses and the loopback guard. Every probe goes to 127.61.0.x
+// (the responders' addresses, chosen apart from other test programs' modules); KMV7_LOOPBACK_ONLY
+// is set for the whole run.
 #include "csimdevice.h"
 #include "csimdiscoveryresponder.h"
 #include "ctcpclient.h"
@@ -261,6 +262,63 @@ private slots:
         dialog->findChild<QPushButton *>(QStringLiteral("pushButtonCancel"))->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(info(*dialog), QString());
+    }
+
+    void choiceAndErrorToldOnce()
+    {
+        cSimDiscoveryResponder second(mDevice.get());
+        second.setMacAddress(QByteArray::fromHex("001a2b3c4d5e"));
+        QVERIFY(second.start(QHostAddress(ModuleB), 0));
+        auto dialog = makeDialog({NotAModule});
+        const auto searchFindingBoth = [&] {
+            QSignalSpy ended(dialog.get(), &UdpBroadcast::SearchTimeOut);
+            if (dialog->pollEnabled())
+                dialog->SearchDevice();
+            else
+                dialog->setPollEnabled(true);
+            answerFrom(*dialog, ModuleA, {mResponder->answer()});
+            answerFrom(*dialog, ModuleB, {second.answer()});
+            return ended.wait(3000) && QTest::qWaitFor([&] { return dialog->devicesFound() == 2; });
+        };
+        auto *cancelButton = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonCancel"));
+        auto *connectButton = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
+
+        // Offered and shown; while it is up, the user is choosing from it.
+        QVERIFY(searchFindingBoth());
+        QVERIFY(dialog->offerChoice());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(searchFindingBoth());
+        QVERIFY(dialog->offerChoice());
+        // The chosen module refuses: the user sees why, in the dialog that stays up.
+        connectButton->click();
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "setErrorInfo",
+                                          Q_ARG(QString, "Connection refused")));
+        QCOMPARE(info(*dialog), QStringLiteral("Error: Connection refused"));
+        cancelButton->click();
+
+        // Cancelled: neither the same choice nor the same error comes back, and nothing changes
+        // on the hidden dialog.
+        QVERIFY(searchFindingBoth());
+        QVERIFY(!dialog->offerChoice());
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "setErrorInfo",
+                                          Q_ARG(QString, "Connection refused")));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(info(*dialog), QString());
+        // Another error is news.
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "setErrorInfo",
+                                          Q_ARG(QString, "Connection timed out")));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(info(*dialog), QStringLiteral("Error: Connection timed out"));
+        cancelButton->click();
+
+        // After a link has gone down, both are news again.
+        dialog->linkLost();
+        QVERIFY(dialog->offerChoice());
+        QVERIFY(dialog->isVisible());
+        cancelButton->click();
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "setErrorInfo",
+                                          Q_ARG(QString, "Connection timed out")));
+        QVERIFY(dialog->isVisible());
     }
 
     void searchStartsOnlyFromIdle()

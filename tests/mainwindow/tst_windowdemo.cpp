@@ -1,7 +1,10 @@
 // The demo's simulated device as its own program, kmv7-sim, beside the window in one network
 // namespace, and beside the program itself, KMV7: stopped and started again, as a user tries
-// pulling the plug, it starts beside the network search, and it is found again.
+// pulling the plug, it starts beside the network search, and it is found again; two of them,
+// told apart by their hardware addresses, answer one search and are offered as a choice.
 #include "windowfixture.h"
+
+#include "udpbroadcast.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +87,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(label->text(), Connected, 15000);
         QCOMPARE(window.connectionState(), StateTcpApplication);
         QVERIFY(stopSimulator(simulator));
+    }
+
+    void twoSimulatorsOffered()
+    {
+        WindowFixture fixture;
+        fixture.discoveryAddress = QLatin1String(cSimDiscoveryResponder::BroadcastAddress);
+        QProcess first;
+        QProcess second;
+        QByteArray output;
+        const QStringList options {QStringLiteral("--broadcast"), QStringLiteral("--mac")};
+        QVERIFY2(startSimulator(first, QStringLiteral("127.0.0.2"), output,
+                                options + QStringList("02-4b-4d-56-37-02")),
+                 output.constData());
+        QVERIFY2(startSimulator(second, QStringLiteral("127.0.0.3"), output,
+                                options + QStringList("02-4b-4d-56-37-03")),
+                 output.constData());
+        MainWindow &window = fixture.build();
+        UdpBroadcast *dialog = WindowFixture::discoveryDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 15000);
+        QStringList found;
+        for (const FoundDevice &device : dialog->foundDevices())
+            found << device.IP + QLatin1Char(' ') + device.MAC;
+        found.sort();
+        QCOMPARE(found,
+                 QStringList({"127.0.0.2 02-4b-4d-56-37-02", "127.0.0.3 02-4b-4d-56-37-03"}));
+        QCOMPARE(window.connectionState(), StateDisconnected);
+        QVERIFY(stopSimulator(first));
+        QVERIFY(stopSimulator(second));
     }
 
     // The same beside the program as the demo runs it: each start of the simulator is found and

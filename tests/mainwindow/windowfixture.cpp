@@ -3,8 +3,10 @@
 #include "deviceprotocol.h"
 #include "hidapidouble.h"
 #include "spytexts.h"
+#include "udpbroadcast.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -103,6 +105,15 @@ void WindowFixture::plugInUsb()
 void WindowFixture::unplugUsb()
 {
     HidapiDouble::detach();
+}
+
+UdpBroadcast *WindowFixture::discoveryDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<UdpBroadcast *>(top))
+            return dialog;
+    }
+    return nullptr;
 }
 
 QString WindowFixture::iniFileName() const

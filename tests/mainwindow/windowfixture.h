@@ -16,6 +16,7 @@
 #include <memory>
 
 class QPrinter;
+class UdpBroadcast;
 
 // The real main window against the simulated device: over TCP on loopback, where discovery finds
 // the device's Ethernet module, and over USB through the hidapi double. Every test program that
@@ -102,6 +103,8 @@ public:
 
     // The read-out the window sends, the last line without a line feed.
     static const QStringList ReadOutLines;
+    // The window's discovery dialog, a window of its own.
+    static UdpBroadcast *discoveryDialog();
     // The widget of the window's form with this object name.
     template<typename T>
     T *widget(const char *name) const

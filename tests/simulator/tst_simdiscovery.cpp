@@ -14,6 +14,7 @@ private slots:
     void initTestCase();
     void answersTheProbe();
     void answerKnobs();
+    void broadcastHeardByEveryModule();
     void loopbackOnly();
 
 private:
@@ -91,6 +92,38 @@ void tst_SimDiscovery::answerKnobs()
 
     responder.setSilent(true);
     QVERIFY(probe(responder, probeBytes, 150).isEmpty());
+}
+
+void tst_SimDiscovery::broadcastHeardByEveryModule()
+{
+    cSimDevice device;
+    cSimDiscoveryResponder first(&device);
+    cSimDiscoveryResponder second(&device);
+    cSimDiscoveryResponder deaf(&device);
+    first.setHearsBroadcast(true);
+    second.setHearsBroadcast(true);
+    QVERIFY(first.start(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    QVERIFY(second.start(QHostAddress(QStringLiteral("127.0.0.3")), first.port()));
+    QVERIFY(deaf.start(QHostAddress(QStringLiteral("127.0.0.4")), first.port()));
+
+    QUdpSocket host;
+    QVERIFY(host.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QCOMPARE(host.writeDatagram(
+                     cSimDiscoveryResponder::Probe,
+                     QHostAddress(QLatin1String(cSimDiscoveryResponder::BroadcastAddress)),
+                     first.port()),
+             qint64(cSimDiscoveryResponder::Probe.size()));
+    // Each answer comes from its module's own address; the one that does not hear the broadcast
+    // stays silent.
+    QStringList senders;
+    QTRY_VERIFY([&] {
+        while (host.hasPendingDatagrams())
+            senders << host.receiveDatagram().senderAddress().toString();
+        return senders.size() >= 2;
+    }());
+    senders.sort();
+    QCOMPARE(senders, QStringList({"127.0.0.2", "127.0.0.3"}));
+    QCOMPARE(deaf.answersSent(), 0);
 }
 
 void tst_SimDiscovery::loopbackOnly()
