@@ -125,6 +125,29 @@ QMetaObject::Connection countSent(cSimDevice &device, const QString &prefix, int
                             });
 }
 
+QMetaObject::Connection recordWrites(cSimDevice &device, int channel, QStringList &writes)
+{
+    return QObject::connect(&device, &cSimDevice::messageReceived, &device,
+                            [channel, &writes](cSimDevice::Channel from, const QString &message) {
+                                if (from == channel && !settingsWrites({message}).isEmpty())
+                                    writes << message;
+                            });
+}
+
+bool pollsAnswered(cSimDevice &device, int channel, int count)
+{
+    int polls = 0;
+    const QMetaObject::Connection counter = QObject::connect(
+            &device, &cSimDevice::lineSent, &device,
+            [channel, &polls](cSimDevice::Channel to, const QString &line) {
+                if (to == channel && line.startsWith(QLatin1String("limiter=*&status=")))
+                    ++polls;
+            });
+    const bool answered = WindowFixture::waitFor([&] { return polls >= count; }, 30000);
+    QObject::disconnect(counter);
+    return answered;
+}
+
 QStringList readOut()
 {
     QStringList lines;

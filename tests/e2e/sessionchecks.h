@@ -36,6 +36,12 @@ bool pollShown(WindowFixture &fixture, int timeoutMs = 10000);
 // Counts into `count` the lines the device sends that start with `prefix`, while the returned
 // connection stands (it ends with the device at the latest).
 QMetaObject::Connection countSent(cSimDevice &device, const QString &prefix, int &count);
+// Records into `writes` the settings writes `device` receives over `channel`, while the returned
+// connection stands (it ends with the device at the latest).
+QMetaObject::Connection recordWrites(cSimDevice &device, int channel, QStringList &writes);
+// Waits until `device` has answered `count` more polls over `channel`: by then a write-back of
+// anything edited before has long gone out.
+bool pollsAnswered(cSimDevice &device, int channel, int count);
 // The read-out as the device receives it.
 QStringList readOut();
 

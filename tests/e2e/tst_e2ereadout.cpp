@@ -19,33 +19,6 @@ namespace {
 
 constexpr const char *TimeSlotsItem = "timeslots=*&slots";
 
-// The settings writes among the messages `device` received over `channel`.
-QMetaObject::Connection recordWrites(cSimDevice &device, cSimDevice::Channel channel,
-                                     QStringList &writes)
-{
-    return QObject::connect(&device, &cSimDevice::messageReceived, &device,
-                            [channel, &writes](cSimDevice::Channel from, const QString &message) {
-                                if (from == channel && !settingsWrites({message}).isEmpty())
-                                    writes << message;
-                            });
-}
-
-// Waits until `device` has answered `count` more polls over `channel`: by then a write-back of
-// anything edited before has long gone out.
-bool pollsAnswered(cSimDevice &device, cSimDevice::Channel channel, int count)
-{
-    int polls = 0;
-    const QMetaObject::Connection counter = QObject::connect(
-            &device, &cSimDevice::lineSent, &device,
-            [channel, &polls](cSimDevice::Channel to, const QString &line) {
-                if (to == channel && line.startsWith(QLatin1String("limiter=*&status=")))
-                    ++polls;
-            });
-    const bool answered = WindowFixture::waitFor([&] { return polls >= count; }, 20000);
-    QObject::disconnect(counter);
-    return answered;
-}
-
 // Types `value` into the limiter page's maximum reduction and waits until the device holds it.
 bool maxReductionWritten(WindowFixture &fixture, const QString &value)
 {

@@ -40,16 +40,6 @@ QString entry(const cSimDevice &device, int index)
     return storedAt(device, TimeSlotsItem, QStringLiteral(",%1").arg(index));
 }
 
-// The settings writes that `device` receives, as they come.
-QMetaObject::Connection recordWrites(cSimDevice &device, QStringList &writes)
-{
-    return QObject::connect(&device, &cSimDevice::messageReceived, &device,
-                            [&writes](cSimDevice::Channel, const QString &message) {
-                                if (!settingsWrites({message}).isEmpty())
-                                    writes << message;
-                            });
-}
-
 // Counts the messages `device` receives that start with `prefix`.
 QMetaObject::Connection countReceived(cSimDevice &device, const QString &prefix, int &count)
 {
@@ -58,17 +48,6 @@ QMetaObject::Connection countReceived(cSimDevice &device, const QString &prefix,
                                 if (message.startsWith(prefix))
                                     ++count;
                             });
-}
-
-// Waits until `device` has answered `count` more polls: by then a write-back of anything edited
-// before has long gone out.
-bool pollsAnswered(cSimDevice &device, int count)
-{
-    int polls = 0;
-    const QMetaObject::Connection counter = countSent(device, "limiter=*&status=", polls);
-    const bool answered = WindowFixture::waitFor([&] { return polls >= count; }, 30000);
-    QObject::disconnect(counter);
-    return answered;
 }
 
 // The user changes Sunday's second reduction; true once `device` holds it.
@@ -154,10 +133,10 @@ private slots:
         QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
 
         QStringList writes;
-        recordWrites(fixture.device, writes);
+        recordWrites(fixture.device, cSimDevice::Tcp, writes);
         QVERIFY(secondReductionWritten(fixture, fixture.device, "4"));
         QCOMPARE(entry(fixture.device, ThirdReductionEntry), after);
-        QVERIFY(pollsAnswered(fixture.device, 3));
+        QVERIFY(pollsAnswered(fixture.device, cSimDevice::Tcp, 3));
         QCOMPARE(settingsWrites(writes), QStringList {TimeSlotsItem});
         QCOMPARE(fixture.prompts.size(), event == QLatin1String("factory defaults") ? 1 : 0);
     }
@@ -207,10 +186,10 @@ private slots:
         QTRY_VERIFY(PageActions::ownEnabled(fixture.widget<QWidget>("groupBoxTimeSlots")));
 
         QStringList writes;
-        recordWrites(next, writes);
+        recordWrites(next, cSimDevice::Tcp, writes);
         QVERIFY(secondReductionWritten(fixture, next, "4"));
         QCOMPARE(entry(next, ThirdReductionEntry), shown);
-        QVERIFY(pollsAnswered(next, 3));
+        QVERIFY(pollsAnswered(next, cSimDevice::Tcp, 3));
         QCOMPARE(settingsWrites(writes), QStringList {TimeSlotsItem});
     }
 
@@ -259,7 +238,7 @@ private slots:
         QCOMPARE(PageActions::shown(fixture.widget<QWidget>(ThirdReduction)),
                  entry(fixture.device, ThirdReductionEntry));
         QCOMPARE(fixture.controlsMismatches(StateTcpApplication, false), QStringList());
-        QVERIFY(pollsAnswered(fixture.device, 3));
+        QVERIFY(pollsAnswered(fixture.device, cSimDevice::Tcp, 3));
         QCOMPARE(asked, 6);
         QCOMPARE(fixture.prompts.size(), 1);
     }
@@ -280,7 +259,7 @@ private slots:
         }
         const QString limiter = other.storedValue("limiter=*&settings");
         QStringList writes;
-        recordWrites(other, writes);
+        recordWrites(other, cSimDevice::Usb, writes);
 
         MainWindow &window = fixture.build({"-cal"});
         fixture.plugInUsb();
@@ -295,7 +274,7 @@ private slots:
         QVERIFY(dialog);
         PageActions::press(fixture.widget<QAbstractButton>("pushButtonMicSensitivity"));
         QVERIFY(dialog->isVisible());
-        QVERIFY(pollsAnswered(fixture.device, 2));
+        QVERIFY(pollsAnswered(fixture.device, cSimDevice::Usb, 2));
 
         fixture.unplugUsb();
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateDisconnected, 5000);
@@ -304,14 +283,14 @@ private slots:
         QCOMPARE(dialog->infoText(),
                  QStringLiteral("Calibration cancelled: the KMV-7 was connected anew"));
         // Longer than the ten readings a calibration takes.
-        QVERIFY(pollsAnswered(other, 14));
+        QVERIFY(pollsAnswered(other, cSimDevice::Usb, 14));
         QCOMPARE(writes, QStringList());
         QCOMPARE(other.storedValue("limiter=*&settings"), limiter);
 
         // Leaving the dialog sends nothing either.
         PageActions::press(dialog->findChild<QAbstractButton *>("pushButtonCancel"));
         QVERIFY(!dialog->isVisible());
-        QVERIFY(pollsAnswered(other, 3));
+        QVERIFY(pollsAnswered(other, cSimDevice::Usb, 3));
         QCOMPARE(writes, QStringList());
     }
 
@@ -331,7 +310,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fixture.window().connectionState(), StateDisconnected, 5000);
         HidapiDouble::attach(&other);
         QTRY_VERIFY_WITH_TIMEOUT(systemAnswers > 0, 10000);
-        QVERIFY(pollsAnswered(other, 1));
+        QVERIFY(pollsAnswered(other, cSimDevice::Usb, 1));
 
         const QString path = QDir(mDir.path()).filePath(QStringLiteral("unit.w57"));
         fixture.fileAnswers.enqueue(path);
