@@ -29,6 +29,8 @@ bool showMessageBox(const PromptRequest &request)
                     push->setDefault(false);
                 }
             }
+            // Ok may destroy something: Space presses the focused button, which is Cancel.
+            box.button(QMessageBox::Cancel)->setFocus();
             return box.exec() == QMessageBox::Ok;
         }
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

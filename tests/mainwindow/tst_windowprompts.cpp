@@ -1,6 +1,6 @@
 // The real dialogs behind the window's prompt hooks: the message box shows the request's kind
 // and buttons, Return and Enter press the question's default button and nothing in a question
-// without one (Ok and Cancel), and Escape declines.
+// without one (Ok and Cancel), where the focus starts on Cancel, and Escape declines.
 #include "windowprompts.h"
 
 #include <QApplication>
@@ -42,6 +42,37 @@ bool answer(const PromptRequest &request, Qt::Key key, Seen *seen)
         if (box && box->isVisible())
             box->done(QMessageBox::Abort);
     });
+    return WindowPrompts::dialogs().message(request);
+}
+
+// Shows an Ok/Cancel question with the real message box and answers it as a user would, key by
+// key: each key goes to the widget that has the focus at that moment; with `clickOk` the mouse
+// then clicks Ok. Notes which button had the focus when the box opened and whether the box was
+// still open after the keys.
+bool answerKeyByKey(const QList<int> &keys, bool clickOk, QString *focusedFirst, bool *openAfter)
+{
+    QTimer::singleShot(0, [&] {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // The keys go where the window system puts the focus once the box is the active window.
+        if (!box || !QTest::qWaitForWindowActive(box))
+            return;
+        if (auto *focused = qobject_cast<QAbstractButton *>(box->focusWidget()))
+            *focusedFirst = focused->text();
+        for (int key : keys) {
+            if (box && box->isVisible())
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key(key));
+        }
+        if (clickOk && box && box->isVisible())
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        *openAfter = box && box->isVisible();
+        if (box && box->isVisible())
+            box->done(QMessageBox::Abort);
+    });
+    PromptRequest request;
+    request.kind = PromptRequest::Question;
+    request.buttons = PromptRequest::OkCancel;
+    request.title = QStringLiteral("Default settings");
+    request.text = QStringLiteral("Do you want to load default settings?");
     return WindowPrompts::dialogs().message(request);
 }
 
@@ -124,6 +155,41 @@ private slots:
         QCOMPARE(seen.openAfterKey, !keyCloses);
         QCOMPARE(seen.text, QStringLiteral("Text"));
         QCOMPARE(seen.informativeText, QStringLiteral("More"));
+    }
+
+    void okCancelQuestion_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("clickOk");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("accepted");
+        // The keys a stray hand may hit confirm nothing; Space presses Cancel.
+        QTest::newRow("Space") << QList<int> {Qt::Key_Space} << false << false << false;
+        QTest::newRow("Return") << QList<int> {Qt::Key_Return} << false << true << false;
+        QTest::newRow("Enter") << QList<int> {Qt::Key_Enter} << false << true << false;
+        QTest::newRow("Escape") << QList<int> {Qt::Key_Escape} << false << false << false;
+        QTest::newRow("Return, Space")
+                << QList<int> {Qt::Key_Return, Qt::Key_Space} << false << false << false;
+        // Only a deliberate move to Ok confirms: Tab to it and a key, or a click.
+        QTest::newRow("Tab, Space")
+                << QList<int> {Qt::Key_Tab, Qt::Key_Space} << false << false << true;
+        QTest::newRow("Tab, Return")
+                << QList<int> {Qt::Key_Tab, Qt::Key_Return} << false << true << false;
+        QTest::newRow("click on Ok") << QList<int>() << true << false << true;
+    }
+
+    // A question whose Ok destroys something opens with the focus on Cancel.
+    void okCancelQuestion()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, clickOk);
+        QFETCH(bool, open);
+        QFETCH(bool, accepted);
+        QString focusedFirst;
+        bool openAfter = false;
+        QCOMPARE(answerKeyByKey(keys, clickOk, &focusedFirst, &openAfter), accepted);
+        QCOMPARE(focusedFirst, QStringLiteral("Cancel"));
+        QCOMPARE(openAfter, open);
     }
 };
 
