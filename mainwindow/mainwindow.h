@@ -170,6 +170,8 @@ private:
     // mainwindow.cpp
     void applyStoredLanguage();
     QString versionText() const;
+    // Asked before closing while a firmware update runs; true when the user closes all the same.
+    bool confirmCloseDuringUpdate();
 
     // The wiring, one function per group of connections, in the order the constructor runs them.
     // A connection that does not resolve is logged by Qt and counted here.
