@@ -303,4 +303,6 @@ private:
     // date, end time and yearly box (mainwindow_configuration.cpp).
     static constexpr int BypassRowWidgets = 7;
     std::array<QWidget *, BypassRowWidgets> bypassRow(int row) const;
+    // A row the user ticked or unticked is usable at once, or no longer.
+    void showTickedBypassRow(int row);
 };
