@@ -67,9 +67,13 @@ void installFormScrollArea(QMainWindow &window, Ui::MainWindow &ui)
     ui.frameBorderLeft->setMinimumWidth(0);
     ui.frameBorderRight->setMinimumWidth(0);
 
-    // Taken out first: setCentralWidget deletes the widget it replaces.
-    window.takeCentralWidget();
+    // Moved straight from the window into the scroll area: each move of the form applies the
+    // style sheets anew to every one of its widgets, and a detour through no parent
+    // (takeCentralWidget) made that two passes, which took longer than building the form. Once
+    // the form has left the window it is no longer its central widget, so setCentralWidget
+    // deletes nothing.
     scrollArea->setWidget(ui.centralwidget);
+    Q_ASSERT(!window.centralWidget());
     // setWidget makes the form fill its own background; it leaves that to the window, as before.
     ui.centralwidget->setAutoFillBackground(false);
     window.setCentralWidget(scrollArea);
