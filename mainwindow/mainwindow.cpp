@@ -219,10 +219,32 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mClosing && mFwUpdater->getUpdateRunning() && !confirmCloseDuringUpdate()) {
+        qDebug().noquote() << "closeEvent - ignore: a firmware update runs";
+        event->ignore();
+        return;
+    }
     flushBeforeClosing();
     qDebug().noquote() << "closeEvent - accept: QCloseEvent";
     event->accept();
     // The program ends with this window, also when one of its own dialogs is open.
     mUdpBroadcast->hide();
     mCalibrateDialog->hide();
+}
+
+bool MainWindow::confirmCloseDuringUpdate()
+{
+    // An application update runs in the bootloader; a bootloader update is written by the
+    // application, which goes on running.
+    PromptRequest question;
+    question.kind = PromptRequest::Question;
+    question.buttons = PromptRequest::OkCancel;
+    question.title = tr("Firmware update running");
+    question.text = tr("Closing the window stops the firmware update of the KMV-7.");
+    question.informativeText = mFwUpdater->getHexFileType() == cFwUpdater::HexBootloader
+            ? tr("The bootloader of the KMV-7 stays incomplete until the update is run again. "
+                 "Close the window all the same?")
+            : tr("The KMV-7 will stay in its bootloader until the update is run again. Close "
+                 "the window all the same?");
+    return !mSetup.prompts.message || mSetup.prompts.message(question);
 }

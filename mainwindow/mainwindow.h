@@ -172,6 +172,8 @@ private:
     // mainwindow.cpp
     void applyStoredLanguage();
     QString versionText() const;
+    // Asked before closing while a firmware update runs; true when the user closes all the same.
+    bool confirmCloseDuringUpdate();
 
     // The wiring, one function per group of connections, in the order the constructor runs them.
     // A connection that does not resolve is logged by Qt and counted here.
@@ -296,4 +298,6 @@ private:
     // date, end time and yearly box (mainwindow_configuration.cpp).
     static constexpr int BypassRowWidgets = 7;
     std::array<QWidget *, BypassRowWidgets> bypassRow(int row) const;
+    // A row the user ticked or unticked is usable at once, or no longer.
+    void showTickedBypassRow(int row);
 };

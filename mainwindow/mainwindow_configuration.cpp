@@ -239,6 +239,31 @@ void MainWindow::TimeBypassEnabledChanged(Qt::CheckState value, int index)
         mBypassEnabled[index + 1]->setEnabled(true);
 }
 
+void MainWindow::showTickedBypassRow(int row)
+{
+    const QVariantList &rows = mDeviceSettings->bypassRows();
+    if (row >= rows.size())
+        return;
+    // Usable at once, showing what the model will send of the row (a new row's defaults); what
+    // the user types then goes out with it. Shown with the signals blocked: nothing of it is an
+    // edit.
+    const QVariantMap values = rows.at(row).toMap();
+    const bool usable = mBypassEnabled[row]->isChecked();
+    std::vector<QSignalBlocker> blockers;
+    for (QWidget *widget : bypassRow(row)) {
+        if (widget == mBypassEnabled[row])
+            continue;
+        blockers.emplace_back(widget);
+        widget->setEnabled(usable);
+    }
+    mBypassName[row]->setText(values.value(QStringLiteral("name")).toString());
+    mBypassStartDate[row]->setDateStamp(values.value(QStringLiteral("sd")).toInt());
+    mBypassStartTime[row]->setTimeStamp(values.value(QStringLiteral("st")).toInt());
+    mBypassEndDate[row]->setDateStamp(values.value(QStringLiteral("ed")).toInt());
+    mBypassEndTime[row]->setTimeStamp(values.value(QStringLiteral("et")).toInt());
+    mBypassYearly[row]->setChecked(values.value(QStringLiteral("ye")).toInt() != 0);
+}
+
 void MainWindow::TimeBypassRowCountChanged(int rows)
 {
     // The rows past the device's last one are none of its: they show nothing and take nothing,

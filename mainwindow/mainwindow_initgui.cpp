@@ -223,6 +223,9 @@ void MainWindow::InitGui()
         }
         wire(mBypassEnabled[row], SIGNAL(stateChangedBypass(int, int)), model,
              SLOT(setBypassEnabled(int, int)));
+        // A user's tick, after the model's setter (which adds a row ticked after the last one).
+        connect(mBypassEnabled[row], &QAbstractButton::clicked, this,
+                [this, row] { showTickedBypassRow(row); });
         wire(mBypassName[row], SIGNAL(LostFocusEvent(QString, int)), model,
              SLOT(setBypassName(QString, int)));
         wire(mBypassStartDate[row], SIGNAL(DateStampChanged(int, int)), model,

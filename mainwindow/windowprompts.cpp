@@ -5,6 +5,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -29,6 +30,8 @@ bool showMessageBox(const PromptRequest &request)
                     push->setDefault(false);
                 }
             }
+            // Ok may destroy something: Space presses the focused button, which is Cancel.
+            box.button(QMessageBox::Cancel)->setFocus();
             return box.exec() == QMessageBox::Ok;
         }
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -50,9 +53,25 @@ bool showMessageBox(const PromptRequest &request)
     return true;
 }
 
+// Qt's own dialogs are given no parent: through it the window's style sheet would reach them and
+// their questions, and its push-button rules squeeze their buttons until the texts are cut. They
+// stay in front of the window as its transient children, centred on it.
+void keepInFrontOf(QDialog &dialog, QWidget *parent)
+{
+    if (!parent)
+        return;
+    QWidget *window = parent->window();
+    dialog.winId();
+    if (QWindow *handle = dialog.windowHandle())
+        handle->setTransientParent(window->windowHandle());
+    dialog.adjustSize();
+    dialog.move(window->frameGeometry().center() - dialog.rect().center());
+}
+
 QString showFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
-    QFileDialog dialog(parent, request.caption, request.directory, request.filter);
+    QFileDialog dialog(nullptr, request.caption, request.directory, request.filter);
+    keepInFrontOf(dialog, parent);
     dialog.setAcceptMode(request.mode == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                  : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mode == FileDialogRequest::Save ? QFileDialog::AnyFile
@@ -66,7 +85,8 @@ QString showFileDialog(QWidget *parent, const FileDialogRequest &request)
 void showPrintPreview(QWidget *parent, QPrinter *printer,
                       const std::function<void(QPrinter *)> &paint)
 {
-    QPrintPreviewDialog preview(printer, parent);
+    QPrintPreviewDialog preview(printer);
+    keepInFrontOf(preview, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
     preview.exec();
 }

@@ -126,6 +126,8 @@ public:
 
     // The working copy of the time-slot table.
     const QVariantList &timeSlots() const { return mTimeSlots.working; }
+    // The working copy of the bypass calendar, one map per row.
+    const QVariantList &bypassRows() const { return mBypass.working; }
 
     // The working copy of the system device group; the service page writes into it.
     QVariantMap &systemDevice() { return mSystem.working; }

@@ -13,6 +13,7 @@
 #include "csimdevice.h"
 #include "csimdiscoveryresponder.h"
 #include "csimtcpserver.h"
+#include "formstyle.h"
 #include "hexfixture.h"
 #include "logmessagehandler.h"
 #include "mainwindow.h"
@@ -101,6 +102,7 @@ int startUpChild(int argc, char *argv[])
     cKMV7_Settings::registerMetaTypes();
     installLogMessageHandler();
     QApplication app(argc, argv);
+    installFormStyle();
     QTemporaryDir dir;
     MainWindowSetup setup = MainWindowSetup::fromApplication();
     setup.iniFileName = dir.filePath(QStringLiteral("KMV7.ini"));

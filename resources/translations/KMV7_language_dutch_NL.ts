@@ -901,6 +901,22 @@ Voorbeeldbedrijf B.V. (fictieve naam)
         <translation>Wilt u de standaardinstellingen laden</translation>
     </message>
     <message>
+        <source>Firmware update running</source>
+        <translation>Firmware-update bezig</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the firmware update of the KMV-7.</source>
+        <translation>Als u het venster sluit, stopt de firmware-update van de KMV-7.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 will stay in its bootloader until the update is run again. Close the window all the same?</source>
+        <translation>De KMV-7 blijft in zijn bootloader tot de update opnieuw wordt uitgevoerd. Het venster toch sluiten?</translation>
+    </message>
+    <message>
+        <source>The bootloader of the KMV-7 stays incomplete until the update is run again. Close the window all the same?</source>
+        <translation>De bootloader van de KMV-7 blijft onvolledig tot de update opnieuw wordt uitgevoerd. Het venster toch sluiten?</translation>
+    </message>
+    <message>
         <source>Owner information not sent</source>
         <translation>Eigenaarsgegevens niet verzonden</translation>
     </message>

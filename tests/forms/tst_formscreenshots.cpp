@@ -1,7 +1,7 @@
 // Pictures of every page as the offscreen platform draws them, in the program's style, in English
 // and in Dutch, written for a reviewer; the colours that tell a user something (lamps, connection
 // indicator, frame); the arrows of the step buttons; no text of the control pages cut off; and the
-// live page on a laptop's screen, scrolled down.
+// live page on a laptop's screen with the connection state in view, at the top and scrolled down.
 #include "formstyle.h"
 #include "formwindow.h"
 #include "scrollableform.h"
@@ -168,8 +168,9 @@ void tst_FormScreenshots::livePage()
     }
 }
 
-// On a 1366 x 768 screen the form scrolls inside the window; scrolled down, the live page's last
-// row and the connection indicator are both in the picture.
+// On a 1366 x 768 screen the form scrolls inside the window, which it fits across; the connection
+// indicator lies below the scrolled part, in view as the page opens and scrolled down to the live
+// page's last row.
 void tst_FormScreenshots::livePageOnSmallScreen()
 {
     FormWindow window;
@@ -183,21 +184,30 @@ void tst_FormScreenshots::livePageOnSmallScreen()
     ui.ledAudio->setEnabled(true);
     auto *area = qobject_cast<QScrollArea *>(window.centralWidget());
     QVERIFY(area);
-    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
-    area->ensureWidgetVisible(ui.labelConnectState, 0, 0);
+    QScrollBar *bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
 
-    const QImage image = shoot("live-1366x768.png", &window);
-    QCOMPARE(image.size(), QSize(1366, 768));
-    const QRect shown = area->viewport()->rect();
-    for (QWidget *widget : {static_cast<QWidget *>(ui.mainFrameMicrophone_3),
-                            static_cast<QWidget *>(ui.labelConnectState)})
-        QVERIFY2(shown.contains(
-                         QRect(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size())),
-                 qPrintable(widget->objectName()));
-    QVERIFY2(hasTint(colourAt(ui.labelConnectState, image), Tint::Red),
-             qPrintable(colourAt(ui.labelConnectState, image).name()));
-    QVERIFY2(hasTint(colourAt(ui.ledAudio, image), Tint::Green),
-             qPrintable(colourAt(ui.ledAudio, image).name()));
+    const auto inView = [&](QWidget *widget, QWidget *in) {
+        return in->rect().contains(QRect(widget->mapTo(in, QPoint(0, 0)), widget->size()));
+    };
+    for (const bool scrolled : {false, true}) {
+        bar->setValue(scrolled ? bar->maximum() : bar->minimum());
+        const QImage image =
+                shoot(scrolled ? "live-1366x768-scrolled.png" : "live-1366x768.png", &window);
+        QCOMPARE(image.size(), QSize(1366, 768));
+        for (QWidget *indicator : {static_cast<QWidget *>(ui.labelConnectState),
+                                   static_cast<QWidget *>(ui.labelConnectText)})
+            QVERIFY2(!area->isAncestorOf(indicator) && inView(indicator, &window),
+                     qPrintable(indicator->objectName()));
+        QVERIFY2(hasTint(colourAt(ui.labelConnectState, image), Tint::Red),
+                 qPrintable(colourAt(ui.labelConnectState, image).name()));
+        if (!scrolled)
+            continue;
+        QVERIFY(inView(ui.mainFrameMicrophone_3, area->viewport()));
+        QVERIFY2(hasTint(colourAt(ui.ledAudio, image), Tint::Green),
+                 qPrintable(colourAt(ui.ledAudio, image).name()));
+    }
 }
 
 void tst_FormScreenshots::lampColours_data()

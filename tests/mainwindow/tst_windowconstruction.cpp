@@ -1,12 +1,13 @@
 // The main window as it is built and taken down: the wiring without a single unresolved
 // connection, the hidden widgets, the switches "-cal" and "-debug", the language from the ini
 // file, the title, the disconnected look, the close and the ini file written at exit; the window
-// on screens smaller than the form.
+// on screens smaller than the form, with the connection state in view and no Tab stop of its own.
 #include "logcapture.h"
 #include "pageactions.h"
 #include "ui_mainwindow.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -133,18 +134,21 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("1024 x 600") << QSize(1024, 600) << true;
-        QTest::newRow("1366 x 768") << QSize(1366, 768) << true;
-        QTest::newRow("1600 x 1100") << QSize(1600, 1100) << false;
+        QTest::addColumn<bool>("fitsWidth");
+        QTest::newRow("1024 x 600") << QSize(1024, 600) << true << false;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << true << true;
+        QTest::newRow("1600 x 1100") << QSize(1600, 1100) << false << true;
     }
 
     // A window manager can fit the window to the screen: below the form's own size the form
-    // scrolls inside it, so the connection state and the live page's last row can be brought into
-    // view; above it the form fills the window as before.
+    // scrolls inside it, and the live page's last row can be brought into view; above it the form
+    // fills the window as before. From 1366 px up it fits the width. The connection lamp and text
+    // lie below the scrolled part, in view at every scroll position.
     void screenSizes()
     {
         QFETCH(QSize, size);
         QFETCH(bool, scrolls);
+        QFETCH(bool, fitsWidth);
         WindowFixture fixture;
         MainWindow &window = fixture.build();
         QCOMPARE(window.size(), QSize(1379, 1110));
@@ -163,20 +167,51 @@ private slots:
         QCOMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentWidget(),
                  fixture.widget<QWidget>("pageLiveDisplay"));
 
+        QScrollBar *bar = area->verticalScrollBar();
         if (!scrolls) {
             QTRY_COMPARE(area->widget()->size(), area->viewport()->size());
+            QVERIFY(!bar->isVisible());
+        } else {
+            QTRY_VERIFY(bar->maximum() > 0);
+            QWidget *lastRow = fixture.widget<QWidget>("mainFrameMicrophone_3");
+            area->ensureWidgetVisible(lastRow, 0, 0);
+            const QRect place(lastRow->mapTo(area->viewport(), QPoint(0, 0)), lastRow->size());
+            QVERIFY(area->viewport()->rect().contains(place));
+        }
+        if (fitsWidth) {
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
             QVERIFY(!area->horizontalScrollBar()->isVisible());
-            QVERIFY(!area->verticalScrollBar()->isVisible());
-            return;
         }
-        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
-        for (const char *name :
-             {"labelConnectState", "labelConnectText", "mainFrameMicrophone_3"}) {
-            QWidget *target = fixture.widget<QWidget>(name);
-            area->ensureWidgetVisible(target, 0, 0);
-            const QRect place(target->mapTo(area->viewport(), QPoint(0, 0)), target->size());
-            QVERIFY2(area->viewport()->rect().contains(place), name);
+        for (int position : {bar->minimum(), bar->maximum()}) {
+            bar->setValue(position);
+            for (const char *name : {"labelConnectState", "labelConnectText"}) {
+                QWidget *shown = fixture.widget<QWidget>(name);
+                QVERIFY2(!area->isAncestorOf(shown), name);
+                QVERIFY2(shown->isVisible(), name);
+                const QRect place(shown->mapTo(&window, QPoint(0, 0)), shown->size());
+                QVERIFY2(window.rect().contains(place), name);
+            }
         }
+    }
+
+    // The scroll area shows no focus of its own: Tab passes it by, through every control.
+    void scrollAreaIsNoTabStop()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.build();
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *start = fixture.widget<QWidget>("pushButtonLive");
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(start->hasFocus());
+        int steps = 0;
+        do {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != window.centralWidget());
+        } while (QApplication::focusWidget() != start && ++steps < 1000);
+        QVERIFY(steps > 1);
+        QVERIFY(steps < 1000);
     }
 
     // As the program starts, maximised, on a screen smaller than the form: the form keeps its own
@@ -218,6 +253,8 @@ private slots:
         QVERIFY(!window.isVisible());
         QCOMPARE(log.matching(QStringLiteral("closeEvent")),
                  QStringList("closeEvent - accept: QCloseEvent"));
+        // Only a running firmware update asks first.
+        QVERIFY(fixture.prompts.isEmpty());
     }
 };
 

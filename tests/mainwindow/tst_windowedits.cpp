@@ -1,6 +1,6 @@
 // Edits on the settings pages reach the simulated device: a user commits one field of a settings
 // group, and 2 s later the device gets exactly one line for that group, with the whole group's
-// JSON, and then holds the new value.
+// JSON, and then holds the new value; a bypass row just ticked takes its name at once.
 #include "deviceprotocol.h"
 #include "pageactions.h"
 #include "pagestate.h"
@@ -174,6 +174,36 @@ private slots:
         // The device's answer re-arms the group; it must not be written again.
         QTest::qWait(QuietAfterAnswerMs);
         QCOMPARE(sentSince(from), QStringList(expected));
+    }
+
+    // A row ticked after the device's last one can be named at once: its fields are usable and
+    // show the new row, and the name typed goes out with it.
+    void tickedBypassRowTakesItsNameAtOnce()
+    {
+        const QString item = QStringLiteral("timeslots=*&_bypass");
+        const int rows =
+                QJsonDocument::fromJson(mFixture.device.storedValue(item).toUtf8()).array().size();
+        const QByteArray row = QByteArray::number(rows + 1);
+        auto *box = mFixture.widget<QAbstractButton>("checkBoxBypassEnabled_" + row);
+        auto *name = mFixture.widget<QWidget>("lineEditBypassName_" + row);
+        QVERIFY(box && name);
+        QVERIFY(box->isEnabled());
+        const int from = mFixture.deviceMessages().size();
+
+        PageActions::press(box);
+        QVERIFY(name->isEnabled());
+        QCOMPARE(PageActions::shown(name), QStringLiteral("new"));
+        QCOMPARE(PageActions::shown(mFixture.widget<QWidget>("timeEditBypassStart_" + row)),
+                 QStringLiteral("08:00:00"));
+        QVERIFY(PageActions::typeAndCommit(name, QStringLiteral("Kermis")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!sentSince(from).isEmpty(), 10000);
+        QCOMPARE(sentSince(from).size(), 1);
+        QCOMPARE(storedAt(mFixture.device, item, QString::number(rows) + QStringLiteral("/name")),
+                 QStringLiteral("Kermis"));
+        QCOMPARE(storedAt(mFixture.device, item, QString::number(rows) + QStringLiteral("/en")),
+                 QStringLiteral("1"));
+        QTRY_COMPARE(PageActions::shown(name), QStringLiteral("Kermis"));
     }
 };
 

@@ -1,7 +1,8 @@
 // A firmware update through the window's buttons, over TCP and over USB, of an application image
 // and of a bootloader image: the window hands the update from one firmware mode to the next
 // ("rebootstay", "prg AP_START", "prg BL_START", "reboot"), polls nothing while it runs, locks
-// the application's controls, and reads the device out again when it is back in its application.
+// the application's controls, and reads the device out again when it is back in its application;
+// closing the window while it runs asks first.
 #include "cfwupdater.h"
 #include "deviceprotocol.h"
 #include "fwupdatefixture.h"
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -228,6 +230,60 @@ private slots:
         QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
         QCOMPARE(window.connectionState(), StateDisconnected);
         QCOMPARE(fixture.prompts.size(), 0);
+    }
+
+    void closingWhileUpdating_data()
+    {
+        QTest::addColumn<bool>("application");
+        QTest::addColumn<bool>("closeAnyway");
+        QTest::addColumn<QString>("stays");
+        QTest::newRow("application, Cancel") << true << false << "stay in its bootloader";
+        QTest::newRow("application, Ok") << true << true << "stay in its bootloader";
+        QTest::newRow("bootloader, Cancel") << false << false << "stays incomplete";
+    }
+
+    // Closing the window while the pages go out asks first, a question of which only Ok closes;
+    // Cancel leaves the window and the update running.
+    void closingWhileUpdating()
+    {
+        QFETCH(bool, application);
+        QFETCH(bool, closeAnyway);
+        QFETCH(QString, stays);
+
+        const QByteArray image = HexFixture::pattern(Pages * cSimDevice::PageSize, 7);
+        const QString file = HexFixture::writeFile(mDir.path(), QStringLiteral("closing.hex"),
+                                                   FwUpdateFixture::imageLines(application, image));
+        WindowFixture fixture;
+        fixture.device.setRebootDelay(50);
+        QVERIFY(fixture.connectOverTcp());
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fixture.answer = [&](const PromptRequest &) { return closeAnyway; };
+        bool closed = false;
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (message.startsWith(QLatin1String("prg 08")) && fixture.prompts.isEmpty())
+                        QTimer::singleShot(0, &window, [&] { closed = window.close(); });
+                });
+
+        fixture.expectReadOut();
+        fixture.fileAnswers.enqueue(file);
+        fixture.widget<QAbstractButton>("pushButtonLoadHexFile")->click();
+        fixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
+        const PromptRequest question = fixture.prompts.first();
+        QCOMPARE(question.kind, PromptRequest::Question);
+        QCOMPARE(question.buttons, PromptRequest::OkCancel);
+        QVERIFY2(question.informativeText.contains(stays), qPrintable(question.informativeText));
+        QCOMPARE(closed, closeAnyway);
+        QCOMPARE(window.isVisible(), !closeAnyway);
+        if (closeAnyway)
+            return;
+        // The update went on and ends as always.
+        QVERIFY(fixture.waitForReadOut(30000));
+        QCOMPARE(fixture.device.pagesWritten(), Pages);
+        QCOMPARE(fixture.prompts.size(), 1);
     }
 };
 
