@@ -379,9 +379,9 @@ private slots:
     }
 
     // A file saved from another unit: the connected device keeps its serial numbers, its factory
-    // calibration and its microphone's sensitivity, and takes everything else from the file. A
-    // file of the same unit brings them too, as does any file while the device has told no
-    // serial number.
+    // calibration and its microphone's sensitivity, and takes everything else from the file. Only
+    // a file of the same unit brings them too; while the device has told no serial number, no
+    // file is shown to be its own.
     void identityOfAnotherUnit_data()
     {
         QTest::addColumn<QString>("fileSerial"); // empty: the file has no system line
@@ -393,7 +393,7 @@ private slots:
         QTest::newRow("no serial number in the file") << QString() << true << true;
         QTest::newRow("the same unit")
                 << QString::fromLatin1(cSimDevice::DefaultSerialNumber) << true << false;
-        QTest::newRow("the device tells no serial number") << "OTHER1" << false << false;
+        QTest::newRow("the device tells no serial number") << "OTHER1" << false << true;
     }
 
     void identityOfAnotherUnit()
