@@ -1158,6 +1158,49 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     </message>
 </context>
 <context>
+    <name>cIntelHex</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>regel %1: %2</translation>
+    </message>
+    <message>
+        <source>the line is too long</source>
+        <translation>de regel is te lang</translation>
+    </message>
+    <message>
+        <source>the file ends without an end-of-file record</source>
+        <translation>het bestand eindigt zonder end-of-file-record</translation>
+    </message>
+    <message>
+        <source>the record is too short</source>
+        <translation>het record is te kort</translation>
+    </message>
+    <message>
+        <source>character %1 is not a hexadecimal digit</source>
+        <translation>teken %1 is geen hexadecimaal cijfer</translation>
+    </message>
+    <message>
+        <source>the record has %1 characters, its byte count %2 needs %3</source>
+        <translation>het record heeft %1 tekens, het aantal bytes %2 vraagt er %3</translation>
+    </message>
+    <message>
+        <source>the checksum does not match</source>
+        <translation>de controlesom klopt niet</translation>
+    </message>
+    <message>
+        <source>an address record must hold 2 bytes</source>
+        <translation>een adresrecord moet 2 bytes bevatten</translation>
+    </message>
+    <message>
+        <source>the record runs past the end of the address space</source>
+        <translation>het record loopt voorbij het einde van de adresruimte</translation>
+    </message>
+    <message>
+        <source>address 0x%1 is written a second time, line %2 wrote it</source>
+        <translation>adres 0x%1 wordt een tweede keer beschreven, regel %2 beschreef het al</translation>
+    </message>
+</context>
+<context>
     <name>cKMV7_Settings</name>
     <message>
         <source>Clear all memory</source>
