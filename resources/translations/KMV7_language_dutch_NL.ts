@@ -993,16 +993,36 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <translation>De KMV-7 heeft de instellingen van deze pagina&apos;s niet gemeld: %1.</translation>
     </message>
     <message>
-        <source>Their controls stay disabled, and their changes cannot be sent to the device until it has reported them. Connect the device again to read them.</source>
-        <translation>Hun bedieningselementen blijven uitgeschakeld, en hun wijzigingen kunnen niet naar het apparaat worden verzonden tot het ze heeft gemeld. Verbind het apparaat opnieuw om ze te lezen.</translation>
-    </message>
-    <message>
         <source>The KMV-7 has not reported its owner information since it was connected.</source>
         <translation>De KMV-7 heeft zijn eigenaarsgegevens niet gemeld sinds hij werd verbonden.</translation>
     </message>
     <message>
         <source>Connect the device again, and press Update once the page shows its information.</source>
         <translation>Verbind het apparaat opnieuw en druk op Bijwerken zodra de pagina zijn gegevens toont.</translation>
+    </message>
+    <message>
+        <source>Their controls stay disabled, and their changes cannot be sent to the device until it has reported them. The program goes on asking the device for them.</source>
+        <translation>Hun bedieningselementen blijven uitgeschakeld, en hun wijzigingen kunnen niet naar het apparaat worden verzonden tot het ze heeft gemeld. Het programma blijft het apparaat erom vragen.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 has not reported its settings yet.</source>
+        <translation>De KMV-7 heeft zijn instellingen nog niet gemeld.</translation>
+    </message>
+    <message>
+        <source>Save the settings once the pages show the device&apos;s values.</source>
+        <translation>Sla de instellingen op zodra de pagina&apos;s de waarden van het apparaat tonen.</translation>
+    </message>
+    <message>
+        <source>Settings saved in part</source>
+        <translation>Instellingen gedeeltelijk opgeslagen</translation>
+    </message>
+    <message>
+        <source>%1 was saved without the settings of these pages, which the KMV-7 has not reported: %2.</source>
+        <translation>%1 is opgeslagen zonder de instellingen van deze pagina&apos;s, die de KMV-7 niet heeft gemeld: %2.</translation>
+    </message>
+    <message>
+        <source>Loading the file leaves those pages as they are.</source>
+        <translation>Bij het laden van het bestand blijven die pagina&apos;s zoals ze zijn.</translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1132,10 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>Invalid microphone sensitivity level</source>
         <translation>Ongeldige microfoongevoeligheid</translation>
+    </message>
+    <message>
+        <source>Calibration cancelled: the KMV-7 was connected anew</source>
+        <translation>Kalibratie geannuleerd: de KMV-7 is opnieuw verbonden</translation>
     </message>
 </context>
 <context>
