@@ -10,7 +10,7 @@ extern bool gLogToFile;
 extern const QString gLogFileName;
 
 // A log file that would grow past this many bytes is renamed to gLogFileName + ".1", replacing
-// the one kept before, and a new one is begun.
+// the one kept before, and a new one is begun; one that cannot be renamed is begun anew.
 constexpr qint64 DefaultLogFileLimit = 10 * 1024 * 1024;
 extern qint64 gLogFileLimit; // DefaultLogFileLimit; tests make it small
 

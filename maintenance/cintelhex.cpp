@@ -34,7 +34,10 @@ void cIntelHex::reset(int newPageSize)
     firstDataSeen = false;
     endOfFileSeen = false;
     valid = false;
-    errorText.clear();
+    errorReason = nullptr;
+    errorArguments.clear();
+    errorLine = -1;
+    openError.clear();
     upperBase = 0;
     segmentBase = 0;
     currentAddress = 0;
@@ -49,10 +52,24 @@ void cIntelHex::reset(int newPageSize)
     lineNumber = 0;
 }
 
-bool cIntelHex::refuse(const QString &reason)
+bool cIntelHex::refuse(const char *reason, const QStringList &arguments)
 {
-    errorText = reason;
+    errorReason = reason;
+    errorArguments = arguments;
     return false;
+}
+
+QString cIntelHex::errorTextIn(bool translated) const
+{
+    if (!errorReason)
+        return openError;
+    QString reason = translated ? tr(errorReason) : QString::fromLatin1(errorReason);
+    for (const QString &argument : errorArguments)
+        reason = reason.arg(argument);
+    if (errorLine < 0)
+        return reason;
+    const QString lineText = translated ? tr("line %1: %2") : QStringLiteral("line %1: %2");
+    return lineText.arg(QString::number(errorLine), reason);
 }
 
 bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
@@ -67,7 +84,7 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "IntelHex-> Can't open hex file";
-        errorText = file.errorString();
+        openError = file.errorString();
         return false;
     }
 
@@ -84,7 +101,8 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
                     raw = file.readLine(ReadLimit);
                 continue;
             }
-            ok = refuse(QStringLiteral("line %1: the line is too long").arg(lineNumber));
+            ok = refuse(QT_TR_NOOP("the line is too long"));
+            errorLine = lineNumber;
             break;
         }
         while (!raw.isEmpty() && QChar::isSpace(uchar(raw.back())))
@@ -92,18 +110,19 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
         if (!raw.startsWith(':'))
             continue;
         if (!ParseLine(QString::fromLatin1(raw))) {
-            errorText = QStringLiteral("line %1: %2").arg(lineNumber).arg(errorText);
+            errorLine = lineNumber;
             ok = false;
         }
     }
     file.close();
 
-    if (ok && !endOfFileSeen)
-        ok = refuse(QStringLiteral("line %1: the file ends without an end-of-file record")
-                            .arg(lineNumber));
+    if (ok && !endOfFileSeen) {
+        ok = refuse(QT_TR_NOOP("the file ends without an end-of-file record"));
+        errorLine = lineNumber;
+    }
     if (!ok) {
         qWarning().noquote() << QStringLiteral("cIntelHex::ReadHexFile -> %1 refused, %2")
-                                        .arg(fileName, errorText);
+                                        .arg(fileName, errorTextIn(false));
         dataRecords.clear();
         emptyRecords.clear();
         return true;
@@ -122,22 +141,22 @@ bool cIntelHex::ParseLine(const QString &line)
 {
     const int length = line.size();
     if (length < MinimumRecordLength)
-        return refuse(QStringLiteral("the record is too short"));
+        return refuse(QT_TR_NOOP("the record is too short"));
     for (int i = 1; i < length; ++i) {
         if (!isHexDigit(line.at(i)))
-            return refuse(QStringLiteral("character %1 is not a hexadecimal digit").arg(i + 1));
+            return refuse(QT_TR_NOOP("character %1 is not a hexadecimal digit"),
+                          {QString::number(i + 1)});
     }
     const int count = int(field(line, 1, 2));
     if (length != MinimumRecordLength + 2 * count)
-        return refuse(QStringLiteral("the record has %1 characters, its byte count %2 needs %3")
-                              .arg(length)
-                              .arg(count)
-                              .arg(MinimumRecordLength + 2 * count));
+        return refuse(QT_TR_NOOP("the record has %1 characters, its byte count %2 needs %3"),
+                      {QString::number(length), QString::number(count),
+                       QString::number(MinimumRecordLength + 2 * count)});
     quint8 sum = 0;
     for (int pos = 1; pos < length; pos += 2)
         sum += quint8(field(line, pos, 2));
     if (sum != 0)
-        return refuse(QStringLiteral("the checksum does not match"));
+        return refuse(QT_TR_NOOP("the checksum does not match"));
 
     const quint32 recordAddress = field(line, 3, 4);
     switch (field(line, 7, 2)) {
@@ -149,12 +168,12 @@ bool cIntelHex::ParseLine(const QString &line)
         break;
     case ExtendedSegmentAddressRecord:
         if (count != 2)
-            return refuse(QStringLiteral("an address record must hold 2 bytes"));
+            return refuse(QT_TR_NOOP("an address record must hold 2 bytes"));
         segmentBase = field(line, 9, 4) * 16u;
         break;
     case ExtendedLinearAddressRecord:
         if (count != 2)
-            return refuse(QStringLiteral("an address record must hold 2 bytes"));
+            return refuse(QT_TR_NOOP("an address record must hold 2 bytes"));
         upperBase = field(line, 9, 4) << 16;
         break;
     default: // start addresses and unknown types carry nothing for the image
@@ -171,7 +190,7 @@ bool cIntelHex::StoreData(quint32 address, const QByteArray &bytes)
     }
     const quint64 end = quint64(address) + quint64(bytes.size());
     if (end > quint64(0xFFFFFFFFu) + 1u)
-        return refuse(QStringLiteral("the record runs past the end of the address space"));
+        return refuse(QT_TR_NOOP("the record runs past the end of the address space"));
 
     // The stored records never overlap, so only the neighbours on either side can.
     const auto next = dataRecords.lowerBound(address);
@@ -189,9 +208,8 @@ bool cIntelHex::StoreData(quint32 address, const QByteArray &bytes)
         }
     }
     if (earlierLine != 0)
-        return refuse(QStringLiteral("address 0x%1 is written a second time, line %2 wrote it")
-                              .arg(twice, 0, 16)
-                              .arg(earlierLine));
+        return refuse(QT_TR_NOOP("address 0x%1 is written a second time, line %2 wrote it"),
+                      {QString::number(twice, 16), QString::number(earlierLine)});
     dataRecords.insert(address, StoredRecord {bytes, lineNumber});
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // One run of contiguous memory of a firmware image; gaps and the tail of its last page are 0xFF.
@@ -59,7 +60,7 @@ public:
     bool isValid() const { return valid; }
     // Why the last file was refused, with its line number, or why it could not be opened; empty
     // for a usable file.
-    QString getErrorText() const { return errorText; }
+    QString getErrorText() const { return errorTextIn(true); }
     const QList<IntelHexSegment> &getSegments() const { return segments; }
     qint32 getTotalPages() const { return totalPages; }
     qint32 getSelectedSegment() const { return selectedSegment; }
@@ -72,7 +73,7 @@ private:
         int line = 0;
     };
 
-    // One record; false with errorText set when it is malformed.
+    // One record; false with the reason noted (refuse) when it is malformed.
     bool ParseLine(const QString &line);
     // Keeps the bytes of a data record at its address; false when it writes an address twice.
     bool StoreData(quint32 address, const QByteArray &bytes);
@@ -85,7 +86,11 @@ private:
     void PadLastSegment();
     quint32 pageBase(quint32 address) const { return address & ~(pageSize - 1u); }
     void reset(int newPageSize);
-    bool refuse(const QString &reason);
+    // Notes why the file is refused: a reason marked with QT_TR_NOOP and the texts of its
+    // placeholders. Always false.
+    bool refuse(const char *reason, const QStringList &arguments = {});
+    // The reason with its line, in the user's language or, for the log, as written.
+    QString errorTextIn(bool translated) const;
 
     QList<IntelHexSegment> segments;
     // The file's data records by address while it is read; records of no bytes apart, as they
@@ -103,5 +108,10 @@ private:
     bool firstDataSeen = false;
     bool endOfFileSeen = false;
     bool valid = false;
-    QString errorText;
+    // Why the last file was refused: the reason and its placeholders, the line it was found in
+    // (-1: none), or the file system's text when it could not be opened.
+    const char *errorReason = nullptr;
+    QStringList errorArguments;
+    int errorLine = -1;
+    QString openError;
 };

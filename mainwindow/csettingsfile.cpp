@@ -1,5 +1,8 @@
 #include "csettingsfile.h"
 
+#include "ckmv7_settings.h"
+#include "deviceprotocol.h"
+
 #include <QTextCodec>
 
 const char *const cSettingsFile::LinePrefixes[LineCount] = {
@@ -16,25 +19,35 @@ QByteArray cSettingsFile::encode(const QStringList &lines)
     return bytes;
 }
 
-QStringList cSettingsFile::decode(const QByteArray &bytes, bool *wasUtf8)
+QStringList cSettingsFile::decode(const QByteArray &bytes, int *windows1252Lines)
 {
-    QTextCodec::ConverterState state;
-    QString text =
-            QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    const bool utf8 = state.invalidChars == 0 && state.remainingChars == 0;
-    if (!utf8)
-        text = QTextCodec::codecForName("Windows-1252")->toUnicode(bytes);
-    if (wasUtf8)
-        *wasUtf8 = utf8;
-
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec *windows1252 = QTextCodec::codecForName("Windows-1252");
+    QList<QByteArray> raw = bytes.split('\n');
     // The "\n" of the last line ends it; it does not start another.
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+    if (raw.last().isEmpty())
+        raw.removeLast();
+    if (!raw.isEmpty() && raw.first().startsWith("\xef\xbb\xbf"))
+        raw.first().remove(0, 3);
+
+    QStringList lines;
+    lines.reserve(raw.size());
+    int notUtf8 = 0;
+    for (QByteArray &line : raw) {
+        if (line.endsWith('\r'))
             line.chop(1);
+        // A file edited by hand may mix the encodings: one line in another does not garble the
+        // UTF-8 of the others.
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        QString text = utf8->toUnicode(line.constData(), line.size(), &state);
+        if (state.invalidChars != 0 || state.remainingChars != 0) {
+            text = windows1252->toUnicode(line);
+            ++notUtf8;
+        }
+        lines << text;
     }
+    if (windows1252Lines)
+        *windows1252Lines = notUtf8;
     return lines;
 }
 
@@ -42,6 +55,8 @@ cSettingsFile::LineKind cSettingsFile::classify(const QString &line)
 {
     if (line.isEmpty())
         return EmptyLine;
+    if (line.size() > DeviceProtocol::MaxMessageLength)
+        return TooLong;
     if (line.contains(QLatin1String("&&")))
         return JoinedItems;
     // The dispatch reads "group=selector&key=value" as three fields; anything else is console
@@ -62,6 +77,8 @@ QString cSettingsFile::kindName(LineKind kind)
         return QStringLiteral("settings item");
     case EmptyLine:
         return QStringLiteral("empty line");
+    case TooLong:
+        return QStringLiteral("longer than any item of the device");
     case JoinedItems:
         return QStringLiteral("several joined items");
     case ConsoleLine:
@@ -72,4 +89,28 @@ QString cSettingsFile::kindName(LineKind kind)
         break;
     }
     return QString();
+}
+
+namespace {
+
+QStringList replayable(const QStringList &lines, cSettingsFile::SkippedLines *skipped)
+{
+    QStringList kept;
+    for (const QString &line : lines) {
+        const cSettingsFile::LineKind kind = cSettingsFile::classify(line);
+        if (kind == cSettingsFile::Replay)
+            kept << line;
+        else
+            ++(*skipped)[kind];
+    }
+    return kept;
+}
+
+} // namespace
+
+QStringList cSettingsFile::linesToReplay(const QStringList &lines, const cKMV7_Settings &model,
+                                         SkippedLines *skipped)
+{
+    skipped->fill(0);
+    return replayable(model.withOwnIdentity(replayable(lines, skipped)), skipped);
 }

@@ -244,7 +244,7 @@ private:
     // which the user has been told; the lines to replay, the others logged as a count per kind;
     // and the replay, which returns how many settings groups it put on the pages.
     bool readSettingsFile(const QString &fileName, QStringList *lines);
-    static QStringList settingsLinesToReplay(const QStringList &lines);
+    QStringList settingsLinesToReplay(const QStringList &lines) const;
     int replaySettings(const QStringList &lines);
 
     Ui::MainWindow *ui = nullptr;

@@ -158,7 +158,7 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
     if (!readSettingsFile(fileName, &lines))
         return;
     // A file of another unit does not bring along that unit's identity and calibration.
-    lines = mDeviceSettings->withOwnIdentity(settingsLinesToReplay(lines));
+    lines = settingsLinesToReplay(lines);
     const QString shownName = QDir::toNativeSeparators(fileName);
     // Tried first: a file of which nothing can be used, such as a history export, is not
     // replayed at all, as an unusable line would still take its group's place.
@@ -222,25 +222,19 @@ bool MainWindow::readSettingsFile(const QString &fileName, QStringList *lines)
     }
     file.close();
 
-    bool wasUtf8 = true;
-    *lines = cSettingsFile::decode(bytes, &wasUtf8);
-    if (!wasUtf8)
-        qDebug() << "MainWindow::on_pushButtonLoadSettings_clicked -> not UTF-8, read as "
-                    "Windows-1252";
+    int windows1252Lines = 0;
+    *lines = cSettingsFile::decode(bytes, &windows1252Lines);
+    if (windows1252Lines > 0)
+        qDebug().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> %1 "
+                                             "lines not UTF-8, read as Windows-1252")
+                                      .arg(windows1252Lines);
     return true;
 }
 
-QStringList MainWindow::settingsLinesToReplay(const QStringList &lines)
+QStringList MainWindow::settingsLinesToReplay(const QStringList &lines) const
 {
-    QStringList replayed;
-    int skipped[cSettingsFile::LineKindCount] = {};
-    for (const QString &line : lines) {
-        const cSettingsFile::LineKind kind = cSettingsFile::classify(line);
-        if (kind == cSettingsFile::Replay)
-            replayed << line;
-        else
-            ++skipped[kind];
-    }
+    cSettingsFile::SkippedLines skipped;
+    const QStringList replayed = cSettingsFile::linesToReplay(lines, *mDeviceSettings, &skipped);
     // Only the kinds: the lines are outside text.
     for (int kind = 0; kind < cSettingsFile::LineKindCount; ++kind) {
         if (skipped[kind] > 0)

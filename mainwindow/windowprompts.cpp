@@ -1,6 +1,7 @@
 #include "windowprompts.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -9,12 +10,22 @@
 
 namespace {
 
+// The texts hold file paths and the device's own text, which may look like markup: they are shown
+// as they are written.
+void showAsPlainText(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel *label : box.findChildren<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+}
+
 bool showMessageBox(const PromptRequest &request)
 {
     QMessageBox box;
     box.setWindowTitle(request.title);
     box.setText(request.text);
     box.setInformativeText(request.informativeText);
+    showAsPlainText(box);
     switch (request.kind) {
     case PromptRequest::Question:
         box.setIcon(QMessageBox::Question);

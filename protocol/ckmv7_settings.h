@@ -132,11 +132,11 @@ public:
     // The working copy of the system device group; the service page writes into it.
     QVariantMap &systemDevice() { return mSystem.working; }
 
-    // The lines of a settings file as they are to be replayed. A file of another unit (its system
-    // group names another serial number than the connected device has reported, or none) keeps
-    // the device's own serial numbers, factory calibration and microphone sensitivity, and the
-    // change is logged; everything else is the file's. Until the device has reported its serial
-    // number since the connection began, the lines are returned as they are.
+    // The lines of a settings file as they are to be replayed. A file is this unit's own only when
+    // its system group names the serial number, not empty, that the device has reported since
+    // the connection began. Any other file keeps the device's own serial numbers, factory
+    // calibration and microphone sensitivity as far as the device has reported them and leaves
+    // out the file's others, and the change is logged; everything else is the file's.
     QStringList withOwnIdentity(const QStringList &lines) const;
 
     // The day (yyyymmdd) of the event reply whose rows EventsData is emitting; 0 when the reply

@@ -39,11 +39,9 @@ void cKMV7_Settings::rememberOwnIdentity(CachedItem item, const QVariantMap &rep
 
 QStringList cKMV7_Settings::withOwnIdentity(const QStringList &lines) const
 {
+    // Of this unit only when its system group says so, in every system line the file has, and
+    // the device has told which unit it is.
     const QString ownSerial = mOwnIdentity.value(SerialNumberKey).toString();
-    if (ownSerial.isEmpty())
-        return lines;
-
-    // Of this unit only when its system group says so, in every system line the file has.
     bool ownLine = false;
     bool otherLine = false;
     QString fileSerial;
@@ -55,7 +53,7 @@ QStringList cKMV7_Settings::withOwnIdentity(const QStringList &lines) const
                 decodeKeepingGroup(line.mid(SystemPrefix.size()), QMetaType::QVariantMap, value)
                 ? value.toMap().value(SerialNumberKey).toString()
                 : QString();
-        if (serial == ownSerial) {
+        if (!ownSerial.isEmpty() && serial == ownSerial) {
             ownLine = true;
         } else if (!otherLine) {
             otherLine = true;
@@ -78,17 +76,24 @@ QStringList cKMV7_Settings::withOwnIdentity(const QStringList &lines) const
         if (!decodeKeepingGroup(line.mid(prefix.size()), QMetaType::QVariantMap, value))
             continue;
         QVariantMap group = value.toMap();
+        bool changed = false;
         for (const QString &key : system ? SystemIdentityKeys : LimiterIdentityKeys) {
             const bool known = mOwnIdentity.contains(key);
-            if (known)
+            if (known) {
+                changed = changed || group.value(key) != mOwnIdentity.value(key);
                 group.insert(key, mOwnIdentity.value(key));
-            else
-                group.remove(key);
+            } else if (group.remove(key) > 0) {
+                changed = true;
+            } else {
+                continue;
+            }
             QStringList &named = known ? keptKeys : leftOut;
             if (!named.contains(key))
                 named << key;
         }
-        line = prefix + QString::fromUtf8(JsonEncode(group));
+        // Encoded again only where it must be: what that makes of the line is checked again.
+        if (changed)
+            line = prefix + QString::fromUtf8(JsonEncode(group));
     }
     if (keptKeys.isEmpty() && leftOut.isEmpty())
         return kept;
@@ -97,14 +102,19 @@ QStringList cKMV7_Settings::withOwnIdentity(const QStringList &lines) const
             ? QStringLiteral("is of serial number \"%1\"").arg(LogText::fromText(fileSerial))
             : QStringLiteral("names no serial number");
     // Both serial numbers are the device's own text.
+    const QString deviceUnit = ownSerial.isEmpty()
+            ? QStringLiteral("has reported no serial number")
+            : QStringLiteral("is \"%1\"").arg(LogText::fromText(ownSerial));
     QString text = QStringLiteral("cKMV7_Settings::withOwnIdentity -> the settings file %1, the "
-                                  "connected device is \"%2\"")
-                           .arg(fileUnit, LogText::fromText(ownSerial));
+                                  "connected device %2")
+                           .arg(fileUnit, deviceUnit);
+    QStringList changes;
     if (!keptKeys.isEmpty())
-        text += QStringLiteral(": kept its own %1").arg(keptKeys.join(QStringLiteral(", ")));
+        changes << QStringLiteral("kept its own %1").arg(keptKeys.join(QStringLiteral(", ")));
     if (!leftOut.isEmpty())
-        text += QStringLiteral("; the file's %1 left out, as the device has not reported its own")
-                        .arg(leftOut.join(QStringLiteral(", ")));
+        changes << QStringLiteral("the file's %1 left out, as the device has not reported its own")
+                           .arg(leftOut.join(QStringLiteral(", ")));
+    text += QStringLiteral(": ") + changes.join(QStringLiteral("; "));
     qInfo().noquote() << text;
     return kept;
 }

@@ -1009,16 +1009,36 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <translation>De KMV-7 heeft de instellingen van deze pagina&apos;s niet gemeld: %1.</translation>
     </message>
     <message>
-        <source>Their controls stay disabled, and their changes cannot be sent to the device until it has reported them. Connect the device again to read them.</source>
-        <translation>Hun bedieningselementen blijven uitgeschakeld, en hun wijzigingen kunnen niet naar het apparaat worden verzonden tot het ze heeft gemeld. Verbind het apparaat opnieuw om ze te lezen.</translation>
-    </message>
-    <message>
         <source>The KMV-7 has not reported its owner information since it was connected.</source>
         <translation>De KMV-7 heeft zijn eigenaarsgegevens niet gemeld sinds hij werd verbonden.</translation>
     </message>
     <message>
         <source>Connect the device again, and press Update once the page shows its information.</source>
         <translation>Verbind het apparaat opnieuw en druk op Bijwerken zodra de pagina zijn gegevens toont.</translation>
+    </message>
+    <message>
+        <source>Their controls stay disabled, and their changes cannot be sent to the device until it has reported them. The program goes on asking the device for them.</source>
+        <translation>Hun bedieningselementen blijven uitgeschakeld, en hun wijzigingen kunnen niet naar het apparaat worden verzonden tot het ze heeft gemeld. Het programma blijft het apparaat erom vragen.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 has not reported its settings yet.</source>
+        <translation>De KMV-7 heeft zijn instellingen nog niet gemeld.</translation>
+    </message>
+    <message>
+        <source>Save the settings once the pages show the device&apos;s values.</source>
+        <translation>Sla de instellingen op zodra de pagina&apos;s de waarden van het apparaat tonen.</translation>
+    </message>
+    <message>
+        <source>Settings saved in part</source>
+        <translation>Instellingen gedeeltelijk opgeslagen</translation>
+    </message>
+    <message>
+        <source>%1 was saved without the settings of these pages, which the KMV-7 has not reported: %2.</source>
+        <translation>%1 is opgeslagen zonder de instellingen van deze pagina&apos;s, die de KMV-7 niet heeft gemeld: %2.</translation>
+    </message>
+    <message>
+        <source>Loading the file leaves those pages as they are.</source>
+        <translation>Bij het laden van het bestand blijven die pagina&apos;s zoals ze zijn.</translation>
     </message>
 </context>
 <context>
@@ -1129,6 +1149,10 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>Invalid microphone sensitivity level</source>
         <translation>Ongeldige microfoongevoeligheid</translation>
     </message>
+    <message>
+        <source>Calibration cancelled: the KMV-7 was connected anew</source>
+        <translation>Kalibratie geannuleerd: de KMV-7 is opnieuw verbonden</translation>
+    </message>
 </context>
 <context>
     <name>cFwUpdater</name>
@@ -1171,6 +1195,49 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>Segments in the file: %1, the last one at %2. An application image needs two segments with the second at %3, a bootloader image one segment at %4.</source>
         <translation>Segmenten in het bestand: %1, het laatste op %2. Een applicatiebestand heeft twee segmenten nodig, het tweede op %3; een bootloaderbestand één segment op %4.</translation>
+    </message>
+</context>
+<context>
+    <name>cIntelHex</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>regel %1: %2</translation>
+    </message>
+    <message>
+        <source>the line is too long</source>
+        <translation>de regel is te lang</translation>
+    </message>
+    <message>
+        <source>the file ends without an end-of-file record</source>
+        <translation>het bestand eindigt zonder end-of-file-record</translation>
+    </message>
+    <message>
+        <source>the record is too short</source>
+        <translation>het record is te kort</translation>
+    </message>
+    <message>
+        <source>character %1 is not a hexadecimal digit</source>
+        <translation>teken %1 is geen hexadecimaal cijfer</translation>
+    </message>
+    <message>
+        <source>the record has %1 characters, its byte count %2 needs %3</source>
+        <translation>het record heeft %1 tekens, het aantal bytes %2 vraagt er %3</translation>
+    </message>
+    <message>
+        <source>the checksum does not match</source>
+        <translation>de controlesom klopt niet</translation>
+    </message>
+    <message>
+        <source>an address record must hold 2 bytes</source>
+        <translation>een adresrecord moet 2 bytes bevatten</translation>
+    </message>
+    <message>
+        <source>the record runs past the end of the address space</source>
+        <translation>het record loopt voorbij het einde van de adresruimte</translation>
+    </message>
+    <message>
+        <source>address 0x%1 is written a second time, line %2 wrote it</source>
+        <translation>adres 0x%1 wordt een tweede keer beschreven, regel %2 beschreef het al</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,24 @@
 // The program's message handler, run as the program runs it: in a child process that installs
 // it the way main does, logs, and ends. Where the lines go depends on "QTDIR"; a fatal message is
-// written before the process aborts; the file is UTF-8 and is kept below its limit.
+// written before the process aborts; the file is UTF-8 and is kept below its limit, also when it
+// cannot be renamed, and several threads or programs logging at once keep the full file.
 #include "logmessagehandler.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QThread>
+#include <QWaitCondition>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,10 +29,47 @@ constexpr const char *ChildVariable = "KMV7_LOG_CHILD";
 // bytes ("hh:mm:ss.zzz Debug: line 01"), ten to a file.
 constexpr qint64 SmallLimit = 300;
 constexpr int LinesLogged = 25;
+constexpr int LinesPerFile = 10;
+// Loggers at once, each logging more lines than a file holds, in rounds of a folder each.
+constexpr int Loggers = 6;
+constexpr int LinesPerLogger = 15;
+constexpr int ThreadRounds = 40;
+// Programs start less closely together than threads: each logs one line into a full file, and
+// they all find it full.
+constexpr int ProgramRounds = 20;
+// The variable that numbers each of the programs logging at once.
+constexpr const char *LoggerVariable = "KMV7_LOG_LOGGER";
+
+// Loggers in threads, held at a gate so that they start together: each logs its lines of 28
+// bytes ("hh:mm:ss.zzz Debug: t1 0001").
+void logFromThreads()
+{
+    QMutex mutex;
+    QWaitCondition gate;
+    bool open = false;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < Loggers; ++t) {
+        threads.emplace_back(QThread::create([&, t] {
+            mutex.lock();
+            while (!open)
+                gate.wait(&mutex);
+            mutex.unlock();
+            for (int n = 1; n <= LinesPerLogger; ++n)
+                qDebug("t%d %04d", t, n);
+        }));
+        threads.back()->start();
+    }
+    mutex.lock();
+    open = true;
+    gate.wakeAll();
+    mutex.unlock();
+    for (auto &thread : threads)
+        thread->wait();
+}
 
 int runChild(const QByteArray &what)
 {
-    if (what == "limit")
+    if (what == "limit" || what == "threads" || what == "burst")
         gLogFileLimit = SmallLimit;
     if (what == "latin1")
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
@@ -33,6 +77,23 @@ int runChild(const QByteArray &what)
     if (what == "limit") {
         for (int n = 1; n <= LinesLogged; ++n)
             qDebug("line %02d", n);
+        return 0;
+    }
+    if (what == "threads") {
+        for (int round = 0; round < ThreadRounds; ++round) {
+            const QString folder = QStringLiteral("round%1").arg(round);
+            if (!QDir().mkdir(folder) || !QDir::setCurrent(folder))
+                return 3;
+            logFromThreads();
+            QDir::setCurrent(QStringLiteral(".."));
+        }
+        return 0;
+    }
+    if (what == "burst") {
+        // Started together with the others: the parent's byte on the input is the start.
+        if (std::getchar() == EOF)
+            return 3;
+        qDebug("p%d 0001", qEnvironmentVariableIntValue(LoggerVariable));
         return 0;
     }
     if (what == "latin1") {
@@ -67,26 +128,56 @@ class tst_LogMessageHandler : public QObject
 private:
     QTemporaryDir mDir;
 
-    // Runs the child in the temporary folder; qtdir null means the variable is unset.
-    QProcess *runChild(const QByteArray &what, const char *qtdir)
+    // Starts the child in `folder` (the temporary folder when empty); qtdir null means the
+    // variable is unset.
+    QProcess *startChild(const QByteArray &what, const char *qtdir, const QString &folder = {},
+                         int logger = 0)
     {
         auto *child = new QProcess(this);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(ChildVariable), QString::fromLatin1(what));
+        environment.insert(QLatin1String(LoggerVariable), QString::number(logger));
         environment.remove(QStringLiteral("QTDIR"));
         if (qtdir)
             environment.insert(QStringLiteral("QTDIR"), QString::fromLatin1(qtdir));
         child->setProcessEnvironment(environment);
-        child->setWorkingDirectory(mDir.path());
+        child->setWorkingDirectory(folder.isEmpty() ? mDir.path() : folder);
         child->start(QCoreApplication::applicationFilePath(), QStringList());
+        return child;
+    }
+
+    QProcess *runChild(const QByteArray &what, const char *qtdir)
+    {
+        QProcess *child = startChild(what, qtdir);
         [&] { QVERIFY(child->waitForFinished(20000)); }();
         return child;
     }
 
+    static QByteArray fileText(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     QByteArray logFile(const QString &name = QStringLiteral("KMV-7.log")) const
     {
-        QFile file(mDir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return fileText(mDir.filePath(name));
+    }
+
+    // What is wrong with the two files that several loggers left in `folder`, empty when
+    // nothing: the kept file is one that was full, and neither is over the limit.
+    static QString rotationFault(const QString &folder)
+    {
+        const QString name = folder + QStringLiteral("/KMV-7.log");
+        const QStringList kept = entries(fileText(name + QStringLiteral(".1")));
+        const QStringList current = entries(fileText(name));
+        if (kept.size() != LinesPerFile || current.isEmpty() || current.size() > LinesPerFile)
+            return QStringLiteral("%1: %2 lines kept, %3 in the log: %4")
+                    .arg(folder)
+                    .arg(kept.size())
+                    .arg(current.size())
+                    .arg(kept.join(QStringLiteral(" | ")));
+        return QString();
     }
 
     // The level and text of each line, the stamp checked and taken off.
@@ -118,6 +209,8 @@ private slots:
         QDir folder(mDir.path());
         for (const QString &name : folder.entryList(QDir::Files))
             QVERIFY(folder.remove(name));
+        for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QVERIFY(QDir(folder.filePath(name)).removeRecursively());
     }
 
     void whereTheLinesGo_data()
@@ -170,6 +263,79 @@ private slots:
         QCOMPARE(QDir(mDir.path()).entryList(QDir::Files),
                  QStringList({"KMV-7.log", "KMV-7.log.1"}));
         QVERIFY(QFileInfo(mDir.filePath(QStringLiteral("KMV-7.log.1"))).size() <= SmallLimit);
+    }
+
+    // A full file that cannot be renamed is begun anew, and the error stream says so once.
+    void keptBelowItsLimitWhenNotRenamed()
+    {
+        QVERIFY(QDir(mDir.path()).mkdir(QStringLiteral("KMV-7.log.1")));
+        QProcess *child = runChild("limit", nullptr);
+        QCOMPARE(child->exitCode(), 0);
+        const QByteArray errors = child->readAllStandardError();
+        QCOMPARE(errors.count("KMV-7.log.1"), 1);
+        QVERIFY2(errors.contains("could not be renamed"), errors.constData());
+        const QByteArray text = logFile();
+        QVERIFY(text.size() <= SmallLimit);
+        const QStringList lines = entries(text);
+        QVERIFY2(!lines.isEmpty() && lines.first().startsWith(QLatin1String("Warning: ")),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.first().contains(QLatin1String("could not be renamed")));
+        QCOMPARE(lines.last(), QStringLiteral("Debug: line %1").arg(LinesLogged));
+        QVERIFY(QFileInfo(mDir.filePath(QStringLiteral("KMV-7.log.1"))).isDir());
+        QVERIFY(QDir(mDir.path()).rmdir(QStringLiteral("KMV-7.log.1")));
+    }
+
+    // Threads of one program (the USB reading thread logs too) that fill the file at once:
+    // each full file is renamed once, so the kept one is full.
+    void threadsKeepTheFullFile()
+    {
+        QProcess *child = runChild("threads", nullptr);
+        QCOMPARE(child->exitCode(), 0);
+        QStringList faults;
+        for (int round = 0; round < ThreadRounds; ++round)
+            faults << rotationFault(mDir.filePath(QStringLiteral("round%1").arg(round)));
+        faults.removeAll(QString());
+        QCOMPARE(faults.join(QLatin1Char('\n')), QString());
+    }
+
+    // Programs started in the same folder that log into a full file at once: it is renamed once
+    // and kept, and the new file holds every program's line.
+    void programsKeepTheFullFile()
+    {
+        QByteArray full;
+        for (int n = 1; n <= LinesPerFile; ++n)
+            full += QStringLiteral("00:00:00.000 Debug: f0 %1\n")
+                            .arg(n, 4, 10, QLatin1Char('0'))
+                            .toLatin1();
+        QStringList faults;
+        for (int round = 0; round < ProgramRounds; ++round) {
+            const QString folder = mDir.filePath(QStringLiteral("programs%1").arg(round));
+            QVERIFY(QDir().mkpath(folder));
+            QFile log(folder + QStringLiteral("/KMV-7.log"));
+            QVERIFY(log.open(QIODevice::WriteOnly) && log.write(full) == full.size());
+            log.close();
+            QList<QProcess *> children;
+            for (int logger = 0; logger < Loggers; ++logger)
+                children << startChild("burst", nullptr, folder, logger);
+            for (QProcess *child : qAsConst(children))
+                QVERIFY(child->waitForStarted(20000));
+            for (QProcess *child : qAsConst(children))
+                child->write("g");
+            for (QProcess *child : qAsConst(children))
+                QVERIFY(child->waitForBytesWritten(20000));
+            for (QProcess *child : qAsConst(children)) {
+                QVERIFY(child->waitForFinished(20000));
+                QCOMPARE(child->exitCode(), 0);
+            }
+            const QByteArray kept = fileText(log.fileName() + QStringLiteral(".1"));
+            const int lines = entries(fileText(log.fileName())).size();
+            if (kept != full || lines != Loggers)
+                faults << QStringLiteral("%1: %2 lines kept, %3 in the log")
+                                  .arg(folder)
+                                  .arg(entries(kept).size())
+                                  .arg(lines);
+        }
+        QCOMPARE(faults.join(QLatin1Char('\n')), QString());
     }
 
     void utf8WhateverTheLocale()

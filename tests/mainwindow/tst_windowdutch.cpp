@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -195,6 +196,24 @@ private slots:
         QVERIFY(mFixture.prompts.first().text.startsWith(
                 QLatin1String("WAARSCHUWING! - Geen firmwarebestand geladen")));
         QCOMPARE(mFixture.prompts.last().title, QStringLiteral("TCP-instellingen zijn gewijzigd"));
+    }
+
+    // Why a firmware file is refused, down to the reader's own reason.
+    void firmwareFileRefused()
+    {
+        const QString path = QDir(mFixture.folder()).filePath(QStringLiteral("damaged.hex"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(":010000000000\n:00000001FF\n") > 0);
+        file.close();
+        mFixture.prompts.clear();
+        mFixture.fileAnswers.enqueue(path);
+        mFixture.widget<QAbstractButton>("pushButtonLoadHexFile")->click();
+        mFixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+        QCOMPARE(mFixture.prompts.size(), 1);
+        QCOMPARE(mFixture.prompts.first().informativeText,
+                 QStringLiteral("Het bestand is geen geldig Intel HEX-bestand: regel 1: de "
+                                "controlesom klopt niet."));
     }
 };
 

@@ -1,13 +1,14 @@
 // The real dialogs behind the window's prompt hooks: the message box shows the request's kind
-// and buttons, Return and Enter press the question's default button and nothing in a question
-// without one (Ok and Cancel), where the focus starts on Cancel, and Escape declines; Qt's file
-// dialogs, their overwrite question and the print preview show their buttons whole in front of
-// the window.
+// and buttons and its texts as they are written, Return and Enter press the question's default
+// button and nothing in a question without one (Ok and Cancel), where the focus starts on Cancel,
+// and Escape declines; Qt's file dialogs, their overwrite question and the print preview show
+// their buttons whole in front of the window.
 #include "ui_mainwindow.h"
 #include "windowprompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -25,6 +26,8 @@ struct Seen
     QMessageBox::StandardButtons buttons;
     QString text;
     QString informativeText;
+    // The text format of each label that shows one of the texts.
+    QMap<QString, int> formats;
     // The box was still open after the key.
     bool openAfterKey = false;
 };
@@ -41,6 +44,10 @@ bool answer(const PromptRequest &request, Qt::Key key, Seen *seen)
         seen->buttons = box->standardButtons();
         seen->text = box->text();
         seen->informativeText = box->informativeText();
+        for (const QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty())
+                seen->formats.insert(label->text(), label->textFormat());
+        }
         QWidget *target = box->focusWidget() ? box->focusWidget() : box.data();
         QTest::keyClick(target, key);
         seen->openAfterKey = box && box->isVisible();
@@ -302,6 +309,31 @@ private slots:
         QCOMPARE(answerKeyByKey(keys, clickOk, &focusedFirst, &openAfter), accepted);
         QCOMPARE(focusedFirst, QStringLiteral("Cancel"));
         QCOMPARE(openAfter, open);
+    }
+
+    // A chosen file's path or a device's text that looks like markup is shown, not rendered.
+    void plainText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("warning") << int(PromptRequest::Warning);
+        QTest::newRow("question") << int(PromptRequest::Question);
+    }
+
+    void plainText()
+    {
+        QFETCH(int, kind);
+
+        PromptRequest request;
+        request.kind = PromptRequest::Kind(kind);
+        request.title = QStringLiteral("<b>Title</b>");
+        request.text = QStringLiteral("/home/user/<h1>x</h1>/a.w57 could not be read.");
+        request.informativeText = QStringLiteral("<i>More</i> &amp; <a href=\"x\">less</a>");
+        Seen seen;
+        answer(request, Qt::Key_Escape, &seen);
+        QCOMPARE(seen.text, request.text);
+        QCOMPARE(seen.informativeText, request.informativeText);
+        QCOMPARE(seen.formats.value(request.text, -1), int(Qt::PlainText));
+        QCOMPARE(seen.formats.value(request.informativeText, -1), int(Qt::PlainText));
     }
 };
 

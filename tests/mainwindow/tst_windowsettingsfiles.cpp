@@ -3,6 +3,8 @@
 // values, a hostile file that changes and sends nothing while its settings lines still load, what
 // a load tells the user, a file of nothing usable or too large that changes nothing, the
 // encodings, the file dialogs, and failures told to the user.
+#include "csettingsfile.h"
+#include "deviceprotocol.h"
 #include "logcapture.h"
 #include "pageactions.h"
 #include "pagestate.h"
@@ -378,10 +380,74 @@ private slots:
                               "MainWindow::on_pushButtonLoadSettings_clicked: " + valid.at(2)}));
     }
 
+    // Another unit's file whose limiter line holds escaped text in a string: keeping the device's
+    // own microphone sensitivity decodes and encodes the line again, which turns the escapes into
+    // what they stand for. What would then be replayed is checked again and skipped; nothing of
+    // it reaches the device, the model's console handling or the pages.
+    void escapesInAnotherUnitsFile_data()
+    {
+        QTest::addColumn<QString>("note"); // a JSON string in the file's limiter object
+        QTest::addColumn<QString>("skipped"); // how the log counts the rewritten line
+
+        const QString joined = QStringLiteral("several joined items");
+        QTest::newRow("factory defaults done")
+                << R"("\u0026\u0026fact done. Please reboot")" << joined;
+        QTest::newRow("memory cleared") << R"("\u0026\u0026flashclear ok")" << joined;
+        QTest::newRow("bootloader running")
+                << R"("\u0026\u0026mainTask: kmv7_boot running.")" << joined;
+        QTest::newRow("limiter asked")
+                << R"("\u0026\u0026limiter\u003d*\u0026settings\u003d?")" << joined;
+        QTest::newRow("fields") << R"("\u003dfact done. Please reboot\u003d")"
+                                << QStringLiteral("console text");
+    }
+
+    void escapesInAnotherUnitsFile()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, skipped);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        QTRY_VERIFY(!fixture.widget<QLineEdit>("lineEditSerialNumber")->text().isEmpty());
+        // Their microphone, which the load replaces with the device's own.
+        QJsonObject theirs =
+                QJsonDocument::fromJson(fixture.device.storedValue("limiter=*&settings").toUtf8())
+                        .object();
+        theirs.insert(QStringLiteral("mic_sensitivity"), 157);
+        QString limiter =
+                QString::fromUtf8(QJsonDocument(theirs).toJson(QJsonDocument::Compact)).chopped(1);
+        const QString system =
+                QStringLiteral(R"({"factory_calibration":"93.8 dB","production_code":"MC0777",)"
+                               R"("serial_number":"OTHER1"})");
+        const QByteArray bytes = ("limiter=*&settings=" + limiter + ",\"note\":" + note + "}\n"
+                                  + "system=*&device=" + system + '\n')
+                                         .toUtf8();
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("escapes.w57"));
+        QVERIFY(writeFile(file, bytes));
+        const QMap<QString, QString> before = pageValues(fixture);
+
+        fixture.clearDeviceMessages();
+        LogCapture log;
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+
+        QCOMPARE(commandsWithin3s(fixture).join('\n'), QString());
+        QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+        // The system line with the device's own identity: the pages as they were.
+        QCOMPARE(differences(before, pageValues(fixture)).join('\n'), QString());
+        QCOMPARE(fixture.prompts.size(), 1);
+        QVERIFY2(fixture.prompts.first().text.startsWith(QLatin1String("1 of 10 settings groups")),
+                 qPrintable(fixture.prompts.first().text));
+        QCOMPARE(log.matching(QStringLiteral("skipped")),
+                 QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines skipped: "
+                             + skipped));
+        QCOMPARE(log.matching(QStringLiteral("ProcessReceivedMsg")), QStringList());
+    }
+
     // A file saved from another unit: the connected device keeps its serial numbers, its factory
-    // calibration and its microphone's sensitivity, and takes everything else from the file. A
-    // file of the same unit brings them too, as does any file while the device has told no
-    // serial number.
+    // calibration and its microphone's sensitivity, and takes everything else from the file. Only
+    // a file of the same unit brings them too; while the device has told no serial number, no
+    // file is shown to be its own.
     void identityOfAnotherUnit_data()
     {
         QTest::addColumn<QString>("fileSerial"); // empty: the file has no system line
@@ -393,7 +459,7 @@ private slots:
         QTest::newRow("no serial number in the file") << QString() << true << true;
         QTest::newRow("the same unit")
                 << QString::fromLatin1(cSimDevice::DefaultSerialNumber) << true << false;
-        QTest::newRow("the device tells no serial number") << "OTHER1" << false << false;
+        QTest::newRow("the device tells no serial number") << "OTHER1" << false << true;
     }
 
     void identityOfAnotherUnit()
@@ -592,6 +658,54 @@ private slots:
         }
     }
 
+    // No line is taken that is longer than any item the device sends: a backup made after the
+    // load would hold it again, and a file that grows past the size limit is never read.
+    void longLines_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("loaded");
+
+        QTest::newRow("768 characters") << DeviceProtocol::MaxMessageLength << true;
+        QTest::newRow("769 characters") << DeviceProtocol::MaxMessageLength + 1 << false;
+        QTest::newRow("just under 1 MiB") << int(cSettingsFile::MaxFileSize) - 100 << false;
+    }
+
+    void longLines()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, loaded);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        const QString shownCompany = fixture.widget<QLineEdit>("lineEditCompany")->text();
+        const QString line = ownerLine(QString(length - ownerLine(QString()).size(), 'x'));
+        QCOMPARE(line.size(), length);
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("long.w57"));
+        QVERIFY(writeFile(file, line.toUtf8() + "\n" + MicGainLine.toUtf8() + '\n'));
+        const QString saved = QDir(fixture.folder()).filePath(QStringLiteral("before.w57"));
+        fixture.fileAnswers.enqueue(saved);
+        click(fixture, "pushButtonSaveSettings");
+
+        LogCapture log;
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+        QCOMPARE(log.matching(QStringLiteral("skipped")),
+                 loaded ? QStringList()
+                        : QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines "
+                                      "skipped: longer than any item of the device"));
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditCompany")->text(),
+                 loaded ? line.mid(15).section(',', 0, 0) : shownCompany);
+
+        // The next backup holds the device's owner line or the loaded one, and loads again.
+        const QString after = QDir(fixture.folder()).filePath(QStringLiteral("after.w57"));
+        fixture.fileAnswers.enqueue(after);
+        click(fixture, "pushButtonSaveSettings");
+        const QList<QByteArray> lines = readFile(after).split('\n');
+        QCOMPARE(lines.value(5), loaded ? line.toUtf8() : readFile(saved).split('\n').value(5));
+        for (const QByteArray &saved : lines)
+            QVERIFY(saved.size() <= DeviceProtocol::MaxMessageLength);
+    }
+
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -607,6 +721,15 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("admin=*&owner=[B\xe4"
                                                     "ckerei \x80,,,,,,,,,,]\r\n")
                                       << QStringLiteral("Bäckerei €");
+        // Each line in its own encoding: one of Windows-1252 leaves the UTF-8 of the others.
+        QTest::newRow("UTF-8 after a Windows-1252 line")
+                << QByteArray("timeslots=*&_bypass=[{\"name\":\"F\xeate\"}]\r\n"
+                              "admin=*&owner=[Caf\xc3\xa9 M\xc3\xbcller,,,,,,,,,,]\r\n")
+                << QStringLiteral("Café Müller");
+        QTest::newRow("Windows-1252 after a UTF-8 line")
+                << QByteArray("timeslots=*&_bypass=[{\"name\":\"F\xc3\xaate\"}]\n"
+                              "admin=*&owner=[Caf\xe9 M\xfcller,,,,,,,,,,]\n")
+                << QStringLiteral("Café Müller");
         QTest::newRow("no line end")
                 << QByteArray("admin=*&owner=[Plain,,,,,,,,,,]") << QStringLiteral("Plain");
         QTest::newRow("after empty lines")

@@ -1,6 +1,8 @@
 // The lines of a settings file as the model has them replayed: a file of another unit keeps the
-// connected device's serial numbers, factory calibration and microphone sensitivity, as the
-// device reported them since the connection began; any other file stays as it is.
+// connected device's serial numbers, factory calibration and microphone sensitivity, as far as
+// the device reported them since the connection began, and leaves out the file's others. A file
+// is this unit's own, and stays as it is, only by the non-empty serial number the device
+// reported.
 #include "ckmv7_settings.h"
 #include "logcapture.h"
 #include "modeldriver.h"
@@ -88,15 +90,41 @@ private slots:
                 << "the settings file is of serial number \"K2\\x1b[2J\", the connected device "
                    "is \"K1\\x0d\\x0a\": kept its own mic_sensitivity, serial_number, "
                    "production_code, factory_calibration";
+        // Nothing shows the file to be this unit's: its microphone sensitivity would be written
+        // with the next limiter edit.
+        const QString unnamedSystem = QString(System).replace("K1", "");
+        const QString keptUnnamed = QStringLiteral(
+                "the settings file is of serial number \"K2\", the connected device has reported "
+                "no serial number: kept its own mic_sensitivity, serial_number, production_code, "
+                "factory_calibration");
         QTest::newRow("no serial number reported")
-                << QStringList {Limiter, QString(System).replace("K1", "")} << none << theirs
-                << theirs << QString();
-        QTest::newRow("nothing reported") << none << none << theirs << theirs << QString();
+                << QStringList {Limiter, unnamedSystem} << none << theirs
+                << QStringList {KeptLimiter, Owner, unnamedSystem} << keptUnnamed;
+        QTest::newRow("the same empty serial number")
+                << QStringList {Limiter, unnamedSystem} << none
+                << QStringList {TheirLimiter, QString(TheirSystem).replace("K2", "")}
+                << QStringList {KeptLimiter, unnamedSystem}
+                << "the settings file is of serial number \"\", the connected device has reported "
+                   "no serial number: kept its own mic_sensitivity, serial_number, "
+                   "production_code, "
+                   "factory_calibration";
+        const QStringList leftOutAll = {QStringLiteral(R"(limiter=*&settings={"mode":0})"), Owner,
+                                        QStringLiteral("system=*&device={}")};
+        const QString leftOutAllLogged = QStringLiteral(
+                "the settings file is of serial number \"K2\", the connected device has reported "
+                "no serial number: the file's mic_sensitivity, serial_number, production_code, "
+                "factory_calibration left out, as the device has not reported its own");
+        QTest::newRow("nothing reported")
+                << none << none << theirs << leftOutAll << leftOutAllLogged;
         // An earlier file told the model its values, not the device's.
-        QTest::newRow("only a file before")
-                << none << QStringList {Limiter, System} << theirs << theirs << QString();
-        QTest::newRow("a new connection since")
-                << QStringList {Limiter, System, "reset"} << none << theirs << theirs << QString();
+        QTest::newRow("only a file before") << none << QStringList {Limiter, System} << theirs
+                                            << leftOutAll << leftOutAllLogged;
+        QTest::newRow("a new connection since") << QStringList {Limiter, System, "reset"} << none
+                                                << theirs << leftOutAll << leftOutAllLogged;
+        // Without an identity key there is nothing to keep.
+        QTest::newRow("nothing reported, no identity in the file")
+                << none << none << QStringList {LimiterWithout, Owner}
+                << QStringList {LimiterWithout, Owner} << QString();
     }
 
     void lines()

@@ -226,14 +226,27 @@ void tst_SimHid::threadsAndCounters()
     QCOMPARE(readAnswer(dev, input), InputReportSize);
 
     // A write while another thread waits in a read on the same handle is an overlapping call.
-    std::thread reader([&] { hid_read_timeout(dev, input, sizeof input, 300); });
-    QElapsedTimer clock;
-    clock.start();
-    while (counts().readTimeout < 1 && clock.elapsed() < 3000)
-        std::this_thread::yield();
-    QThread::msleep(20);
+    // The reader waits for the write's answer without a time limit, so it is still inside its
+    // read when the write starts, however late this thread gets there. Its read has begun once
+    // the double has counted it: the count and the wait happen under one lock.
+    const int readsBefore = counts().readTimeout;
+    std::atomic<int> readResult {0};
+    std::atomic<bool> readDone {false};
+    std::thread reader([&] {
+        readResult = hid_read_timeout(dev, input, sizeof input, -1);
+        readDone = true;
+    });
+    const bool reading = QTest::qWaitFor([&] { return counts().readTimeout > readsBefore; }, 10000);
     const int duringRead = hid_write(dev, report, sizeof report);
+    // The device answers through this thread's event loop; a read still waiting after that is
+    // ended by unplugging the device.
+    const bool answered = QTest::qWaitFor([&] { return readDone.load(); }, 10000);
+    if (!answered)
+        unplug();
     reader.join();
+    QVERIFY(reading);
+    QVERIFY(answered);
+    QCOMPARE(readResult.load(), InputReportSize);
     QCOMPARE(duringRead, OutputReportSize);
     QCOMPARE(counts().overlappingCalls, 1);
 
