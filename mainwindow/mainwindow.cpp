@@ -76,9 +76,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     , mSetup(setup)
 {
     initKmv7Resources();
-    ui->setupUi(this);
+    mForm = setupScrollableForm(*this, *ui);
     installOwnerFieldValidators(*ui);
-    installFormScrollArea(*this, *ui);
 
     // Nothing shows these again: the language comes from the ini file only, and the device is
     // only ever given one microphone gain.
@@ -211,7 +210,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() != QEvent::LanguageChange)
         return;
-    ui->retranslateUi(this);
+    ui->retranslateUi(mForm);
     setControlsState(mConnectionState);
     ui->dateEditSampleDate->setLocale(mLocale);
     ui->customPlot->setLocale(mLocale);

@@ -248,6 +248,8 @@ private:
     int replaySettings(const QStringList &lines);
 
     Ui::MainWindow *ui = nullptr;
+    // The main window the form is built on, inside the window's scroll area.
+    QMainWindow *mForm = nullptr;
     MainWindowSetup mSetup;
     // The program version shown in the title.
     const QString mVersionMajor = QStringLiteral("1");

@@ -2,11 +2,15 @@
 
 #include "kmv7resources.h"
 #include "ownerfields.h"
+#include "scrollableform.h"
 
-FormWindow::FormWindow(const QString &objectName)
+FormWindow::FormWindow(const QString &objectName, bool scrollable)
 {
     initKmv7Resources();
     setObjectName(objectName);
-    ui.setupUi(this);
+    if (scrollable)
+        setupScrollableForm(*this, ui);
+    else
+        ui.setupUi(this);
     installOwnerFieldValidators(ui);
 }

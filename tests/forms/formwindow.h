@@ -4,13 +4,13 @@
 
 #include <QMainWindow>
 
-// A bare main window carrying the form, with the owner fields' validators the controller adds;
-// the form's central widget is left where setupUi puts it (the controller also wraps it in a
-// scroll area, installFormScrollArea).
+// A bare main window carrying the form, with the owner fields' validators the controller adds:
+// built by setupUi on the window itself, or `scrollable` as the controller builds it, in a scroll
+// area (setupScrollableForm).
 class FormWindow : public QMainWindow
 {
 public:
-    explicit FormWindow(const QString &objectName = QString());
+    explicit FormWindow(const QString &objectName = QString(), bool scrollable = false);
 
     Ui::MainWindow ui;
 };

@@ -173,9 +173,8 @@ void tst_FormScreenshots::livePage()
 // page's last row.
 void tst_FormScreenshots::livePageOnSmallScreen()
 {
-    FormWindow window;
+    FormWindow window(QString(), true);
     Ui::MainWindow &ui = window.ui;
-    installFormScrollArea(window, ui);
     window.resize(1366, 768);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -186,6 +185,7 @@ void tst_FormScreenshots::livePageOnSmallScreen()
     QVERIFY(area);
     QScrollBar *bar = area->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
+    qWarning() << "DBG" << ui.labelConnectText->font() << ui.labelConnectText->size() << ui.labelConnectText->sizeHint() << ui.frameBorderBottom->size() << ui.frameBorderBottom->minimumSizeHint() << ui.labelConnectState->size() << window.statusBar()->size() << ui.frameBorderBottom->parentWidget()->metaObject()->className() << ui.frameBorderBottom->font() << ui.labelConnectState->font();
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
 
     const auto inView = [&](QWidget *widget, QWidget *in) {

@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -163,7 +164,10 @@ private slots:
         QCOMPARE(window.size(), size);
         auto *area = qobject_cast<QScrollArea *>(window.centralWidget());
         QVERIFY(area);
-        QCOMPARE(area->widget(), fixture.widget<QWidget>("centralwidget"));
+        // The form's own main window, built in the scroll area.
+        auto *form = qobject_cast<QMainWindow *>(area->widget());
+        QVERIFY(form);
+        QCOMPARE(form->centralWidget(), fixture.widget<QWidget>("centralwidget"));
         QCOMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentWidget(),
                  fixture.widget<QWidget>("pageLiveDisplay"));
 

@@ -44,7 +44,7 @@ void keepWheelForFocusedControls(QWidget &form, QObject *filter)
 
 } // namespace
 
-void installFormScrollArea(QMainWindow &window, Ui::MainWindow &ui)
+QMainWindow *setupScrollableForm(QMainWindow &window, Ui::MainWindow &ui)
 {
     auto *scrollArea = new QScrollArea(&window);
     scrollArea->setObjectName(QStringLiteral("scrollAreaForm"));
@@ -53,28 +53,47 @@ void installFormScrollArea(QMainWindow &window, Ui::MainWindow &ui)
     // A click on the page's background still lets the keys scroll it; Tab passes it by, as it
     // shows no focus of its own.
     scrollArea->setFocusPolicy(Qt::ClickFocus);
+
+    // The form is built where it is shown. Built in the window and moved into the scroll area
+    // afterwards, every one of its widgets would take the style sheets anew, which takes about as
+    // long as building the form.
+    auto *form = new QMainWindow(scrollArea);
+    form->setObjectName(QStringLiteral("formMainWindow"));
+    scrollArea->setWidget(form);
+    // setWidget makes the form fill its own background; it leaves that to the window, as before.
+    form->setAutoFillBackground(false);
+    if (window.objectName().isEmpty())
+        window.setObjectName(QStringLiteral("MainWindow"));
+    ui.setupUi(form);
+    // The form's slots are the window's.
+    QMetaObject::connectSlotsByName(&window);
+    // What the form sets on its own window is the window's; inside the scroll area the form
+    // takes the room it is given, as a central widget does.
+    window.resize(form->size());
+    window.setSizePolicy(form->sizePolicy());
+    window.setFont(form->font());
+    window.setWindowIcon(form->windowIcon());
+    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    window.setCentralWidget(scrollArea);
+
     keepWheelForFocusedControls(*ui.centralwidget, new UnfocusedWheelFilter(scrollArea));
 
-    // The connection state stays in view below the scrolled part. The bar keeps its name, so the
-    // window's style sheet still colours it.
+    // The connection state stays in view below the scrolled part, in the window's status bar. The
+    // bar takes the name and the style sheet of the form's, so that the connection lamp and text
+    // look as they did.
+    QStatusBar *bar = window.statusBar();
+    bar->setObjectName(ui.statusBar->objectName());
+    bar->setStyleSheet(form->styleSheet());
+    bar->setSizeGripEnabled(false);
+    delete ui.statusBar;
+    ui.statusBar = bar;
     ui.verticalLayout_22->removeWidget(ui.frameBorderBottom);
-    ui.statusBar->addWidget(ui.frameBorderBottom, 1);
-    ui.statusBar->setSizeGripEnabled(false);
+    bar->addWidget(ui.frameBorderBottom, 1);
 
     // The side borders are only grey margins: at 1366 px, beside the vertical scroll bar, their
     // minimum widths would ask a few pixels more than there are. They still take every pixel the
     // form leaves.
     ui.frameBorderLeft->setMinimumWidth(0);
     ui.frameBorderRight->setMinimumWidth(0);
-
-    // Moved straight from the window into the scroll area: each move of the form applies the
-    // style sheets anew to every one of its widgets, and a detour through no parent
-    // (takeCentralWidget) made that two passes, which took longer than building the form. Once
-    // the form has left the window it is no longer its central widget, so setCentralWidget
-    // deletes nothing.
-    scrollArea->setWidget(ui.centralwidget);
-    Q_ASSERT(!window.centralWidget());
-    // setWidget makes the form fill its own background; it leaves that to the window, as before.
-    ui.centralwidget->setAutoFillBackground(false);
-    window.setCentralWidget(scrollArea);
+    return form;
 }
