@@ -111,6 +111,8 @@ void cDeviceSession::groupReported(Group group)
     mReported |= groupBit(group);
     if (heldGroups() != held)
         emit HeldGroupsChanged();
+    if (unreadGroups() == 0)
+        emit ReadOutComplete();
 }
 
 void cDeviceSession::answered()

@@ -94,6 +94,8 @@ signals:
     void SilenceChanged(bool silent);
     // The read-out's last attempt left these groups unread; once a session.
     void ReadOutGaveUp(unsigned groups);
+    // The device has reported every settings group of the session.
+    void ReadOutComplete();
 
 private:
     qint64 now() const;

@@ -222,6 +222,9 @@ private:
     QStringList pageNames(unsigned groups) const;
     // The read-out's last attempt left `groups` unread: the user is told once a session.
     void readOutGaveUp(unsigned groups);
+    // Once the device has been read out after a new session began, the pages whose changes it
+    // had not reported back when the session began are named, once.
+    void tellDroppedChanges();
     // Disables the controls of the groups the session holds.
     void applyHeldGroups();
     // The time zone allows daylight saving or not, as its reply or a settings file says.
@@ -274,6 +277,9 @@ private:
     QString mServiceCode;
     // What the window knows of the connected device, from its last restart or change on.
     cDeviceSession *mSession = nullptr;
+    // Groups (bits of cKMV7_Settings::SettingsGroup) whose changes a new session dropped before
+    // the device had reported them back; told after the next read-out.
+    unsigned mDroppedChanges = 0;
     // The time zone shown allows daylight saving: the box may be used once the zone is read.
     bool mZoneHasDst = false;
     // The link and mode words of the connection label shown last.

@@ -68,6 +68,7 @@ void MainWindow::connectDeviceSession()
     });
     connect(mSession, &cDeviceSession::SilenceChanged, this, &MainWindow::deviceSilenceChanged);
     connect(mSession, &cDeviceSession::ReadOutGaveUp, this, &MainWindow::readOutGaveUp);
+    connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::tellDroppedChanges);
     connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
             &cDeviceSession::groupReported);
     connect(mDeviceSettings, &cKMV7_Settings::DeviceStarted, this,
@@ -99,6 +100,14 @@ void MainWindow::startDeviceSession(SessionEvent event)
     qDebug().noquote() << QStringLiteral("MainWindow::startDeviceSession -> %1: what was known of "
                                          "the device is dropped, it is read again")
                                   .arg(QLatin1String(reasons[event]));
+    // The device may be another unit, or have lost them: such changes are not sent again, but
+    // the user is told which pages to check.
+    const unsigned dropped = mDeviceSettings->unconfirmedGroups();
+    if (dropped != 0)
+        qWarning().noquote() << QStringLiteral("MainWindow::startDeviceSession -> changes the "
+                                               "device has not reported back are dropped: %1")
+                                        .arg(pageNames(dropped).join(QStringLiteral(", ")));
+    mDroppedChanges |= dropped;
     mDeviceSettings->ResetReceivedFlags();
     // What a running calibration saved belongs to the device as it was.
     mCalibrator->CancelForNewDevice();
@@ -327,6 +336,23 @@ void MainWindow::readOutGaveUp(unsigned groups)
                                 "asking the device for them.");
     if (mSetup.prompts.message)
         mSetup.prompts.message(notice);
+    // What the device did report can be checked now; the rest stays held.
+    tellDroppedChanges();
+}
+
+void MainWindow::tellDroppedChanges()
+{
+    if (mDroppedChanges == 0)
+        return;
+    const QStringList pages = pageNames(mDroppedChanges);
+    mDroppedChanges = 0;
+    showWarning(tr("Changes not confirmed"),
+                tr("The KMV-7 was connected anew before it had confirmed your changes on these "
+                   "pages: %1.")
+                        .arg(pages.join(QStringLiteral(", "))),
+                tr("They may not have reached the device, and were not sent again. The pages now "
+                   "show the device's own settings: check them, and make the changes again "
+                   "where they are missing."));
 }
 
 void MainWindow::applyHeldGroups()

@@ -7,9 +7,50 @@
 #include <QMetaType>
 #include <QTimer>
 
+#include <type_traits>
+
 using JsonCodec::JsonDecode;
 using JsonCodec::JsonDeepCopy;
 using JsonCodec::JsonEncode;
+
+namespace {
+
+// The groups as value trees; the LCD corners as a list of their four codes.
+using LcdCodes = std::array<quint8, 4>;
+
+QVariant asTree(const QVariantMap &map)
+{
+    return map;
+}
+
+QVariant asTree(const QVariantList &list)
+{
+    return list;
+}
+
+QVariant asTree(const LcdCodes &codes)
+{
+    return QVariantList {codes[0], codes[1], codes[2], codes[3]};
+}
+
+void fromTree(const QVariant &tree, QVariantMap &map)
+{
+    map = tree.toMap();
+}
+
+void fromTree(const QVariant &tree, QVariantList &list)
+{
+    list = tree.toList();
+}
+
+void fromTree(const QVariant &tree, LcdCodes &codes)
+{
+    const QVariantList list = tree.toList();
+    for (int corner = 0; corner < int(codes.size()); ++corner)
+        codes[corner] = quint8(list.value(corner).toUInt());
+}
+
+} // namespace
 
 cKMV7_Settings::cKMV7_Settings(QObject *parent)
     : QObject(parent)
@@ -110,6 +151,16 @@ void cKMV7_Settings::ResetReceivedFlags()
     for (QString &item : mCachedItems)
         item.clear();
 
+    dropUserChanges(mLimiter);
+    dropUserChanges(mLeq1);
+    dropUserChanges(mLeq2);
+    dropUserChanges(mLcd);
+    dropUserChanges(mExternal);
+    dropUserChanges(mTimeSlots);
+    dropUserChanges(mBypass);
+    dropUserChanges(mTimeZone);
+    dropUserChanges(mSystem);
+
     mLimiter.armed = false;
     mDisplaySettingsArmed = false;
     mExternal.armed = false;
@@ -124,6 +175,34 @@ void cKMV7_Settings::ResetReceivedFlags()
 
     mNetworkModified = false;
     emit TcpChanged(false);
+}
+
+unsigned cKMV7_Settings::unconfirmedGroups() const
+{
+    // An edit counts only where the device has reported the group: before that, its page is held,
+    // and what the working copy holds is what the widgets started with.
+    const auto changed = [this](SettingsGroup id, const auto &group) {
+        return group.loaded || !group.written.isEmpty()
+                || (isReported(id)
+                    && !GroupTree::sameValue(asTree(group.working), asTree(group.device)));
+    };
+    const std::pair<SettingsGroup, bool> groups[] = {
+            {LimiterSettingsGroup, changed(LimiterSettingsGroup, mLimiter)},
+            {DisplayAllGroup, changed(DisplayAllGroup, mLcd)},
+            {DisplaySettingsGroup,
+             changed(DisplaySettingsGroup, mLeq1) || changed(DisplaySettingsGroup, mLeq2)},
+            {ExternalDisplayGroup, changed(ExternalDisplayGroup, mExternal)},
+            {TimeSlotsGroup, changed(TimeSlotsGroup, mTimeSlots)},
+            {BypassRowsGroup, changed(BypassRowsGroup, mBypass)},
+            {TimeZoneGroup, changed(TimeZoneGroup, mTimeZone)},
+            {SystemDeviceGroup, changed(SystemDeviceGroup, mSystem)},
+    };
+    unsigned bits = 0;
+    for (const auto &group : groups) {
+        if (group.second)
+            bits |= 1u << group.first;
+    }
+    return bits;
 }
 
 bool cKMV7_Settings::isReported(SettingsGroup group) const
@@ -191,17 +270,16 @@ bool cKMV7_Settings::decodeKeepingGroup(const QString &payload, int kind, QVaria
     return ok && value.userType() == kind;
 }
 
-bool cKMV7_Settings::decodeOrRestore(Group<QVariantMap> &group, const QString &payload,
-                                     const char *failureText, bool (*readable)(const QVariantMap &))
+bool cKMV7_Settings::decodeObject(const QString &payload, const char *failureText,
+                                  bool (*readable)(const QVariantMap &), QVariantMap &object)
 {
     QVariant value;
     if (decodeKeepingGroup(payload, QMetaType::QVariantMap, value)
         && (!readable || readable(value.toMap()))) {
-        group.working = value.toMap();
+        object = value.toMap();
         return true;
     }
     qDebug().noquote() << "cKMV7_Settings::" + QLatin1String(failureText);
-    group.working = JsonDeepCopy(group.device).toMap();
     return false;
 }
 
@@ -241,11 +319,81 @@ void cKMV7_Settings::keepReportedKeys(QVariantList &working, const QVariantList 
     }
 }
 
-void cKMV7_Settings::acceptReply(Group<QVariantMap> &group, const QVariantMap &reported)
+template<typename T>
+cKMV7_Settings::UserChanges cKMV7_Settings::takeReply(Group<T> &group, SettingsGroup id,
+                                                      const T &reply)
 {
-    keepReportedKeys(group.working, reported);
-    group.device = JsonDeepCopy(group.working).toMap();
+    UserChanges changes;
+    if (!mRestoring && isReported(id)) {
+        changes.edits = GroupTree::changedLeaves(asTree(group.working), asTree(group.device));
+        if (group.loaded)
+            changes.loaded = GroupTree::changedLeaves(asTree(group.device), asTree(group.reported));
+    }
+    QVariant working = asTree(reply);
+    for (const GroupTree::Leaves *leaves : {&changes.loaded, &changes.edits}) {
+        for (const GroupTree::Leaf &leaf : *leaves) {
+            if (!GroupTree::lay(working, leaf))
+                qDebug().noquote() << QStringLiteral("cKMV7_Settings::takeReply -> the %1 group "
+                                                     "has no %2 any more; the change is dropped")
+                                              .arg(QLatin1String(groupName(id)),
+                                                   QVariant(leaf.path).toStringList().join('/'));
+        }
+    }
+    fromTree(working, group.working);
+    return changes;
+}
+
+template<typename T>
+void cKMV7_Settings::acceptReply(Group<T> &group, const T &reply, const UserChanges &changes)
+{
+    if constexpr (!std::is_same_v<T, LcdCodes>)
+        keepReportedKeys(group.working, reply);
+    if (mRestoring) {
+        group.device = group.working;
+        group.loaded =
+                !GroupTree::changedLeaves(asTree(group.device), asTree(group.reported)).isEmpty();
+        group.armed = true;
+        return;
+    }
+    // The reply as the page took it: the working copy without the user's changes.
+    QVariant base = asTree(group.working);
+    for (const GroupTree::Leaves *leaves : {&changes.loaded, &changes.edits}) {
+        for (const GroupTree::Leaf &leaf : *leaves)
+            GroupTree::takeFrom(base, leaf.path, asTree(reply));
+    }
+    fromTree(base, group.reported);
+    // Loaded values stay in the device copy, so that they go out only with the next edit.
+    QVariant device = base;
+    for (const GroupTree::Leaf &leaf : changes.loaded) {
+        if (!GroupTree::holds(base, leaf))
+            GroupTree::lay(device, leaf);
+    }
+    fromTree(device, group.device);
+    group.loaded = !GroupTree::changedLeaves(device, base).isEmpty();
     group.armed = true;
+
+    GroupTree::Leaves stillWritten;
+    for (const GroupTree::Leaf &leaf : qAsConst(group.written)) {
+        if (!GroupTree::holds(base, leaf))
+            stillWritten << leaf;
+    }
+    group.written = stillWritten;
+}
+
+template<typename T>
+void cKMV7_Settings::markWritten(Group<T> &group)
+{
+    group.written = GroupTree::changedLeaves(asTree(group.working), asTree(group.reported));
+    group.loaded = false;
+}
+
+template<typename T>
+void cKMV7_Settings::dropUserChanges(Group<T> &group)
+{
+    group.working = group.device;
+    group.reported = T {};
+    group.loaded = false;
+    group.written.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,56 +618,11 @@ bool cKMV7_Settings::FlushWriteBack()
 
 namespace {
 
-// Whether two trees hold the same kinds and the same values all through. Such trees encode to
-// the same text, so the 100 ms check need not encode them; trees that differ in a kind only (an
-// int beside a double) still go to the encoder, which decides.
-bool identicalTrees(const QVariant &a, const QVariant &b);
-
-bool identicalMaps(const QVariantMap &a, const QVariantMap &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (auto i = a.cbegin(), j = b.cbegin(); i != a.cend(); ++i, ++j) {
-        if (i.key() != j.key() || !identicalTrees(i.value(), j.value()))
-            return false;
-    }
-    return true;
-}
-
-bool identicalLists(const QVariantList &a, const QVariantList &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (!identicalTrees(a.at(i), b.at(i)))
-            return false;
-    }
-    return true;
-}
-
-bool identicalTrees(const QVariant &a, const QVariant &b)
-{
-    if (a.userType() != b.userType())
-        return false;
-    switch (a.userType()) {
-    case QMetaType::QVariantMap:
-        return identicalMaps(a.toMap(), b.toMap());
-    case QMetaType::QVariantList:
-        return identicalLists(a.toList(), b.toList());
-    case QMetaType::Double:
-        // QVariant compares doubles fuzzily; the encoder does not.
-        return a.toDouble() == b.toDouble();
-    default:
-        return a == b;
-    }
-}
-
 // Whether the write-back of a group would tell the device something it does not hold.
 template<typename Tree>
 bool differs(const Tree &working, const Tree &device)
 {
-    return !identicalTrees(QVariant(working), QVariant(device))
-            && JsonEncode(working) != JsonEncode(device);
+    return !GroupTree::sameValue(QVariant(working), QVariant(device));
 }
 
 } // namespace
@@ -633,6 +736,7 @@ void cKMV7_Settings::SaveTimerExpired()
                 + QByteArray::number(mLcd.working[1], 16).rightJustified(2, '0')
                 + QByteArray::number(mLcd.working[0], 16).rightJustified(2, '0');
         if (sendWriteBack(CachedDisplayAll, "display=*&all=", word)) {
+            markWritten(mLcd);
             mLcd.device = mLcd.working;
             mLcd.armed = true;
         }
@@ -649,6 +753,7 @@ void cKMV7_Settings::SaveTimerExpired()
         if (json == JsonEncode(group.device))
             return;
         if (sendWriteBack(item, prefix, json)) {
+            markWritten(group);
             group.device = JsonDeepCopy(group.working).toMap();
             group.armed = true;
         }
@@ -661,6 +766,7 @@ void cKMV7_Settings::SaveTimerExpired()
         if (json == JsonEncode(group.device))
             return;
         if (sendWriteBack(item, prefix, json)) {
+            markWritten(group);
             group.device = group.working;
             group.armed = true;
         }
@@ -681,6 +787,8 @@ void cKMV7_Settings::SaveTimerExpired()
                 ? QByteArray()
                 : QByteArray("[") + leq1 + ',' + leq2 + ']';
         if (sendWriteBack(CachedDisplaySettings, "display=*&settings=", json)) {
+            markWritten(mLeq1);
+            markWritten(mLeq2);
             mLeq1.device = JsonDeepCopy(mLeq1.working).toMap();
             mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
             mDisplaySettingsArmed = true;
@@ -693,3 +801,16 @@ void cKMV7_Settings::SaveTimerExpired()
     writeList(mBypass, BypassRowsGroup, CachedBypassRows, "timeslots=*&_bypass=");
     writeMap(mSystem, SystemDeviceGroup, CachedSystemDevice, "system=*&device=");
 }
+
+// The parsers of the groups, in their own files, take their replies through these.
+template cKMV7_Settings::UserChanges cKMV7_Settings::takeReply(Group<QVariantMap> &, SettingsGroup,
+                                                               const QVariantMap &);
+template cKMV7_Settings::UserChanges cKMV7_Settings::takeReply(Group<QVariantList> &, SettingsGroup,
+                                                               const QVariantList &);
+template cKMV7_Settings::UserChanges cKMV7_Settings::takeReply(Group<LcdCodes> &, SettingsGroup,
+                                                               const LcdCodes &);
+template void cKMV7_Settings::acceptReply(Group<QVariantMap> &, const QVariantMap &,
+                                          const UserChanges &);
+template void cKMV7_Settings::acceptReply(Group<QVariantList> &, const QVariantList &,
+                                          const UserChanges &);
+template void cKMV7_Settings::acceptReply(Group<LcdCodes> &, const LcdCodes &, const UserChanges &);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grouptree.h"
 #include "prompthook.h"
 #include "typetimezone.h"
 
@@ -103,6 +104,11 @@ public:
     // for the write-back are dropped, as they were made on what another device (or the same one
     // before) reported, and so are the cached reply items and the device's own identity.
     void ResetReceivedFlags();
+
+    // The groups (bits 1 << SettingsGroup) with changes the device has not reported back: an
+    // edit waiting for its write, a write the device has not reported back, or a settings file's
+    // values not written yet. A new device session drops them.
+    unsigned unconfirmedGroups() const;
 
     // Whether the device has reported the group since the session began. A settings file does
     // not count: it is not the device.
@@ -421,35 +427,64 @@ private:
     // Working copy, device copy and armed flag of one settings group. The flag is set when the
     // device has reported the group since the last new connection, and again when the group has
     // been written; only an armed group starts a write-back by itself.
+    //
+    // What the working copy holds beyond the device copy is the user's: the edits since the last
+    // write or load. A settings file's values that have not been written since are the user's
+    // too: the device copy holds them, so that the load sends nothing by itself, and `loaded`
+    // says so. A reply of the device replaces neither.
     template<typename T>
     struct Group
     {
         T working {};
         T device {};
         bool armed = false;
+        // What the device last reported in this session; empty before.
+        T reported {};
+        bool loaded = false;
+        // What the writes since the device's last report told it that it has not reported back.
+        GroupTree::Leaves written;
+    };
+
+    // The user's changes of a group that a reply must not replace.
+    struct UserChanges
+    {
+        GroupTree::Leaves edits; // edits not written yet, written at the next save
+        GroupTree::Leaves loaded; // a settings file's values not written yet
     };
 
     // ---- helpers shared by the group parsers, in ckmv7_settings.cpp ----
-    // Steps 1 to 3 of the reply pattern: decodes the payload (line feeds removed) into the working
-    // copy, which must be an object and, when `readable` is given, of the shape it accepts. On
-    // failure "cKMV7_Settings::" and `failureText` are logged, the working copy is restored from
-    // the device copy and false is returned.
-    static bool decodeOrRestore(Group<QVariantMap> &group, const QString &payload,
-                                const char *failureText,
-                                bool (*readable)(const QVariantMap &) = nullptr);
+    // Decodes a payload (line feeds removed) that must be a JSON object and, when `readable` is
+    // given, of the shape it accepts. On failure "cKMV7_Settings::" and `failureText` are logged
+    // and false is returned; the group is not touched, so an edit survives an unreadable reply.
+    static bool decodeObject(const QString &payload, const char *failureText,
+                             bool (*readable)(const QVariantMap &), QVariantMap &object);
     // Decodes a payload (line feeds removed) that must be JSON of `kind` (QMetaType::QVariantMap
     // or QVariantList); false for text that does not decode or is of another kind. Nothing is
     // logged and no group is touched: for the parsers that keep their group as it is on a bad
     // reply.
     static bool decodeKeepingGroup(const QString &payload, int kind, QVariant &value);
-    // Last step of an accepted reply: what the reply did not hold is dropped from the working
-    // copy (a widget's echo of a key the device did not send is no edit of the user's), then
-    // device copy := working copy, armed.
-    static void acceptReply(Group<QVariantMap> &group, const QVariantMap &reported);
+    // First step of an accepted reply or settings-file line: the working copy becomes `reply`
+    // with the user's changes laid on top, so that the page shows them and the next save writes
+    // them. A settings file replaces the user's changes instead, as does the first report of a
+    // session, whose group the user could not edit.
+    template<typename T>
+    UserChanges takeReply(Group<T> &group, SettingsGroup id, const T &reply);
+    // Last step, after the group's signals: what the reply did not hold is dropped from the working
+    // copy (a widget's echo of a key the device did not send is no edit of the user's); the device
+    // copy becomes the reply as the page took it, with the loaded values kept; the group is armed.
+    // A settings file's line becomes the device copy whole and is marked loaded.
+    template<typename T>
+    void acceptReply(Group<T> &group, const T &reply, const UserChanges &changes);
     // Drops from `working` every key that `reported` does not hold, in nested objects too, and in
     // the objects of a list element by element.
     static void keepReportedKeys(QVariantMap &working, const QVariantMap &reported);
     static void keepReportedKeys(QVariantList &working, const QVariantList &reported);
+    // A write of the group goes out: what it tells the device is to be reported back.
+    template<typename T>
+    static void markWritten(Group<T> &group);
+    // A new device session: the user's changes of the group are dropped.
+    template<typename T>
+    static void dropUserChanges(Group<T> &group);
     // A device reply (not a settings file) of the group has been accepted.
     void markReported(SettingsGroup group);
 

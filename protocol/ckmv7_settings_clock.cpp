@@ -115,13 +115,14 @@ void cKMV7_Settings::UpdateTimeLocal(QString payload)
 
 void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
 {
-    if (!decodeOrRestore(mTimeZone, payload, "setTimeZone -> json error", readableTimeZone))
+    QVariantMap reply;
+    if (!decodeObject(payload, "setTimeZone -> json error", readableTimeZone, reply))
         return;
-    const QVariantMap reported = mTimeZone.working;
+    const UserChanges changes = takeReply(mTimeZone, TimeZoneGroup, reply);
 
     // The device keeps UTC in "gm_time"; a missing value reads 0 and so sets the clock.
     const qint64 now = computerTime().toSecsSinceEpoch();
-    const qint64 deviceTime = mTimeZone.working.value(QStringLiteral("gm_time")).toLongLong();
+    const qint64 deviceTime = reply.value(QStringLiteral("gm_time")).toLongLong();
     if (!mRestoring && (deviceTime > now + ClockTolerance || deviceTime < now - ClockTolerance))
         sendConsoleCommand(QStringLiteral("stime %1\n").arg(now));
 
@@ -129,7 +130,7 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
     emit UseDstChanged(mTimeZone.working.value(QStringLiteral("use_dst")).toInt() > 0);
     emit TimeZoneChanged(mTimeZone.working.value(QStringLiteral("std_name")).toString());
 
-    acceptReply(mTimeZone, reported);
+    acceptReply(mTimeZone, reply, changes);
     markReported(TimeZoneGroup);
     ++mAcceptedReplies[CachedTimeZone];
 }
@@ -168,13 +169,10 @@ void cKMV7_Settings::UpdateUsrSetup(QString payload)
 
     // The network copies are kept apart because the group has no armed flag; the reply is
     // checked as every other object reply is.
-    Group<QVariantMap> network { mNetwork, mNetworkDevice, false };
-    const bool accepted =
-            decodeOrRestore(network, payload, "UpdateUsrSetup -> json error", readableNetwork);
-    mNetwork = network.working;
-    if (!accepted)
+    QVariantMap reported;
+    if (!decodeObject(payload, "UpdateUsrSetup -> json error", readableNetwork, reported))
         return;
-    const QVariantMap reported = mNetwork;
+    mNetwork = reported;
 
     emit IpChanged(mNetwork.value(QStringLiteral("ip")).toString());
     emit SubnetChanged(mNetwork.value(QStringLiteral("mask")).toString());
@@ -293,18 +291,19 @@ void cKMV7_Settings::SendNewUsrSetup()
 
 void cKMV7_Settings::UpdateSystem(QString payload)
 {
-    if (!decodeOrRestore(mSystem, payload, "UpdateSystem -> json error", readableSystem))
+    QVariantMap reply;
+    if (!decodeObject(payload, "UpdateSystem -> json error", readableSystem, reply))
         return;
-    const QVariantMap reported = mSystem.working;
+    const UserChanges changes = takeReply(mSystem, SystemDeviceGroup, reply);
 
     emit SetSerialNumberChanged(mSystem.working.value(QStringLiteral("serial_number")).toString());
     emit SetMicSerialNumberChanged(
             mSystem.working.value(QStringLiteral("production_code")).toString());
     emit SetFactoryCalibrationChanged(
             mSystem.working.value(QStringLiteral("factory_calibration")).toString());
-    rememberOwnIdentity(CachedSystemDevice, mSystem.working);
+    rememberOwnIdentity(CachedSystemDevice, reply);
 
-    acceptReply(mSystem, reported);
+    acceptReply(mSystem, reply, changes);
     markReported(SystemDeviceGroup);
     ++mAcceptedReplies[CachedSystemDevice];
 }

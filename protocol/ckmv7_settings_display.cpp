@@ -145,8 +145,10 @@ void cKMV7_Settings::UpdateDisplayAll(QString payload)
         return;
     }
 
+    std::array<quint8, CornerCount> reply;
     for (int corner = 0; corner < CornerCount; ++corner)
-        mLcd.working[corner] = quint8(word >> (8 * corner));
+        reply[corner] = quint8(word >> (8 * corner));
+    const UserChanges changes = takeReply(mLcd, DisplayAllGroup, reply);
 
     // A table walked by range: GCC's sanitizer miscompiles indexing an array of member pointers.
     using CornerSignal = void (cKMV7_Settings::*)(int);
@@ -166,8 +168,7 @@ void cKMV7_Settings::UpdateDisplayAll(QString payload)
         if (code <= HighestCornerCode)
             emit(this->*corner.signal)(cornerIndex(code));
     }
-    mLcd.device = mLcd.working;
-    mLcd.armed = true;
+    acceptReply(mLcd, reply, changes);
     markReported(DisplayAllGroup);
     ++mAcceptedReplies[CachedDisplayAll];
 }
@@ -232,10 +233,10 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
         qDebug() << "cKMV7_Settings::UpdateDisplaySettings -> json array error";
         return;
     }
-    mLeq1.working = JsonDeepCopy(objects.at(0)).toMap();
-    mLeq2.working = JsonDeepCopy(objects.at(1)).toMap();
-    const QVariantMap reportedLeq1 = mLeq1.working;
-    const QVariantMap reportedLeq2 = mLeq2.working;
+    const QVariantMap replyLeq1 = JsonDeepCopy(objects.at(0)).toMap();
+    const QVariantMap replyLeq2 = JsonDeepCopy(objects.at(1)).toMap();
+    const UserChanges changesLeq1 = takeReply(mLeq1, DisplaySettingsGroup, replyLeq1);
+    const UserChanges changesLeq2 = takeReply(mLeq2, DisplaySettingsGroup, replyLeq2);
 
     using LeqSignal = void (cKMV7_Settings::*)(int);
     auto emitLeq = [this](const QVariantMap &leq, LeqSignal max, LeqSignal filter, LeqSignal unit,
@@ -250,10 +251,8 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
     emitLeq(mLeq2.working, &cKMV7_Settings::Leq2MaxLevelChanged, &cKMV7_Settings::Leq2FilterChanged,
             &cKMV7_Settings::Leq2TimeUnitChanged, &cKMV7_Settings::Leq2TimeSpanChanged);
 
-    keepReportedKeys(mLeq1.working, reportedLeq1);
-    keepReportedKeys(mLeq2.working, reportedLeq2);
-    mLeq1.device = JsonDeepCopy(mLeq1.working).toMap();
-    mLeq2.device = JsonDeepCopy(mLeq2.working).toMap();
+    acceptReply(mLeq1, replyLeq1, changesLeq1);
+    acceptReply(mLeq2, replyLeq2, changesLeq2);
     mDisplaySettingsArmed = true;
     markReported(DisplaySettingsGroup);
     ++mAcceptedReplies[CachedDisplaySettings];
@@ -289,16 +288,16 @@ void cKMV7_Settings::setRight(int value)
 
 void cKMV7_Settings::UpdateDisplayExternal(QString payload)
 {
-    if (!decodeOrRestore(mExternal, payload, "UpdateDisplayExternal -> json error",
-                         readableExternal))
+    QVariantMap reply;
+    if (!decodeObject(payload, "UpdateDisplayExternal -> json error", readableExternal, reply))
         return;
-    const QVariantMap reported = mExternal.working;
+    const UserChanges changes = takeReply(mExternal, ExternalDisplayGroup, reply);
     emit TypeChanged(externalIndex(mExternal.working, TypeKey));
     emit LargeChanged(externalIndex(mExternal.working, LargeKey));
     emit BarChanged(externalIndex(mExternal.working, BarKey));
     emit LeftChanged(externalIndex(mExternal.working, LeftKey));
     emit RightChanged(externalIndex(mExternal.working, RightKey));
-    acceptReply(mExternal, reported);
+    acceptReply(mExternal, reply, changes);
     markReported(ExternalDisplayGroup);
     ++mAcceptedReplies[CachedExternalDisplay];
 }

@@ -195,9 +195,10 @@ void cKMV7_Settings::setExpiryDate(QDate value)
 
 void cKMV7_Settings::UpdateLimiterSettings(QString payload)
 {
-    if (!decodeOrRestore(mLimiter, payload, "UpdateLimiterSettings -> json error", readableLimiter))
+    QVariantMap reply;
+    if (!decodeObject(payload, "UpdateLimiterSettings -> json error", readableLimiter, reply))
         return;
-    const QVariantMap reported = mLimiter.working;
+    const UserChanges changes = takeReply(mLimiter, LimiterSettingsGroup, reply);
 
     // Read without inserting: keys the device did not send are not sent back to it.
     const QVariantMap &limiter = mLimiter.working;
@@ -262,9 +263,9 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
     emit SanctionTamperEnabledChanged(top("sanc_tamper") > 0 ? 1 : 0);
     emit SanctionExpiryEnabledChanged(top("expiry_enable") > 0);
     emit SanctionExpiryChanged(QDate(expiry / 10000, (expiry / 100) % 100, expiry % 100));
-    rememberOwnIdentity(CachedLimiterSettings, mLimiter.working);
+    rememberOwnIdentity(CachedLimiterSettings, reply);
 
-    acceptReply(mLimiter, reported);
+    acceptReply(mLimiter, reply, changes);
     markReported(LimiterSettingsGroup);
     ++mAcceptedReplies[CachedLimiterSettings];
 }
@@ -318,12 +319,14 @@ void cKMV7_Settings::UpdateLimiterStatus(QString payload)
 
 void cKMV7_Settings::UpdateLimiterCpu(QString payload)
 {
-    if (!decodeOrRestore(mCpu, payload, "UpdateLimiterCpu-> json error"))
+    QVariantMap reply;
+    if (!decodeObject(payload, "UpdateLimiterCpu-> json error", nullptr, reply))
         return;
+    // Never written: there is nothing of the user's in it.
+    mCpu.working = reply;
     emit FirmwareChanged(mCpu.working.value(QStringLiteral("firm")).toString());
     emit SerialNumberChanged(mCpu.working.value(QStringLiteral("ser")).toString());
-    const QVariantMap reported = mCpu.working;
-    acceptReply(mCpu, reported);
+    acceptReply(mCpu, reply, UserChanges {});
 }
 
 void cKMV7_Settings::UpdateDisplayLedMask(QString payload)

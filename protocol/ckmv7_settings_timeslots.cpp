@@ -150,10 +150,9 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
         qDebug() << "cKMV7_Settings::UpdateTimeSlotsSlots -> json array error";
         return;
     }
-    mTimeSlots.working = table;
+    const UserChanges changes = takeReply(mTimeSlots, TimeSlotsGroup, table);
     emitTimeSlotTable();
-    mTimeSlots.device = mTimeSlots.working;
-    mTimeSlots.armed = true;
+    acceptReply(mTimeSlots, table, changes);
     markReported(TimeSlotsGroup);
     ++mAcceptedReplies[CachedTimeSlots];
 }
@@ -176,9 +175,10 @@ void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
     }
 
     // An empty list is a calendar without rows; accepting it lets the page add the first one.
-    mBypass.working = rows;
-    for (int i = 0; i < rows.size(); ++i) {
-        const QVariantMap row = rows.at(i).toMap();
+    const UserChanges changes = takeReply(mBypass, BypassRowsGroup, rows);
+    const QVariantList &shown = mBypass.working;
+    for (int i = 0; i < shown.size(); ++i) {
+        const QVariantMap row = shown.at(i).toMap();
         emit TimeBypassStartTime(row.value(QStringLiteral("st")).toInt(), i);
         emit TimeBypassEndTime(row.value(QStringLiteral("et")).toInt(), i);
         emit TimeBypassName(row.value(QStringLiteral("name")).toString(), i);
@@ -187,12 +187,10 @@ void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
         emit TimeBypassDateStart(row.value(QStringLiteral("sd")).toInt(), i);
         emit TimeBypassDateEnd(row.value(QStringLiteral("ed")).toInt(), i);
     }
-    keepReportedKeys(mBypass.working, rows);
-    mBypass.device = mBypass.working;
-    mBypass.armed = true;
+    acceptReply(mBypass, rows, changes);
     markReported(BypassRowsGroup);
     ++mAcceptedReplies[CachedBypassRows];
-    emit TimeBypassRowCount(rows.size());
+    emit TimeBypassRowCount(mBypass.working.size());
 }
 
 void cKMV7_Settings::setBypassKey(const char *setter, int index, const QString &key,

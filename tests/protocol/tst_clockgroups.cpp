@@ -409,9 +409,11 @@ void tst_ClockGroups::networkReplyOfWrongKind()
     QVERIFY2(recorder.names().isEmpty(), qPrintable(recorder.names().join(' ')));
     QCOMPARE(log.count("cKMV7_Settings::UpdateUsrSetup -> json error"), 1);
 
+    // The user's address survives the unusable reply.
     QSignalSpy transmit(&model, &cKMV7_Settings::TransmitMsg);
     call(model, "SendNewUsrSetup");
-    QCOMPARE(sent(transmit), QStringList { NetworkLine });
+    QCOMPARE(sent(transmit),
+             QStringList {QString(NetworkLine).replace("192.168.1.10", "192.168.1.20")});
 }
 
 void tst_ClockGroups::networkSetterMarksModified_data()

@@ -325,27 +325,34 @@ void tst_DisplayGroups::leqSetters()
 void tst_DisplayGroups::externalReply_data()
 {
     QTest::addColumn<QString>("json");
-    QTest::addColumn<QStringList>("indexes"); // type, large, bar, left, right; empty: refused
+    // type, large, bar, left, right as the page is shown them; empty: refused
+    QTest::addColumn<QStringList>("indexes");
+    QTest::addColumn<bool>("written"); // the user's type goes out at the next save
 
-    QTest::newRow("R20") << ExternalReply.section('=', 2) << QStringList {"1", "1", "1", "2", "3"};
+    // The user's type (3, "KMV-X9") stays over the reply.
+    QTest::newRow("R20") << ExternalReply.section('=', 2) << QStringList {"3", "1", "1", "2", "3"}
+                         << true;
     QTest::newRow("R30") << R"j({"type":"KMV-R30","large":"Leq2","bar":"Leq2",)j"
                             R"j("small_left":"dB(A)","small_right":"dB(C)"})j"
-                         << QStringList {"2", "3", "4", "0", "1"};
+                         << QStringList {"3", "3", "4", "0", "1"} << true;
     QTest::newRow("other letter case and unknown texts")
             << R"({"type":"kmv-r30","bar":"Reduction","small_left":"Leq3"})"
-            << QStringList {"0", "0", "2", "0", "0"};
+            << QStringList {"3", "0", "2", "0", "0"} << true;
+    // The device reports the user's value: nothing is left to write.
     QTest::newRow("X9") << R"({"type":"KMV-X9","bar":"Leq1","small_right":"Leq1"})"
-                        << QStringList {"3", "0", "3", "0", "2"};
-    QTest::newRow("array") << R"(["KMV-R20"])" << QStringList();
-    QTest::newRow("null") << "null" << QStringList();
-    QTest::newRow("not json") << R"({"type")" << QStringList();
+                        << QStringList {"3", "0", "3", "0", "2"} << false;
+    QTest::newRow("array") << R"(["KMV-R20"])" << QStringList() << true;
+    QTest::newRow("null") << "null" << QStringList() << true;
+    QTest::newRow("not json") << R"({"type")" << QStringList() << true;
 }
 
-// An accepted reply replaces an unsaved edit; a refused one restores the device's copy.
+// An accepted reply keeps an unsaved edit on top of what it reports, and a refused one leaves the
+// edit as it is: either way the edit is written at the next save, unless the device reports it.
 void tst_DisplayGroups::externalReply()
 {
     QFETCH(QString, json);
     QFETCH(QStringList, indexes);
+    QFETCH(bool, written);
 
     cKMV7_Settings model;
     feed(model, ExternalReply);
@@ -360,7 +367,10 @@ void tst_DisplayGroups::externalReply()
     QCOMPARE(recorded.values, expected);
     QCOMPARE(log.count("cKMV7_Settings::UpdateDisplayExternal -> json error"),
              indexes.isEmpty() ? 1 : 0);
-    QCOMPARE(writeBack(model), QStringList());
+    const QStringList lines = writeBack(model);
+    QCOMPARE(lines.size(), written ? 1 : 0);
+    if (written)
+        QVERIFY2(lines.first().contains(R"("type":"KMV-X9")"), qPrintable(lines.first()));
 }
 
 void tst_DisplayGroups::externalSetters_data()

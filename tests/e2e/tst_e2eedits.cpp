@@ -1,0 +1,251 @@
+// What a page shows is what the window writes: an edit of the user survives every answer of a
+// slow device that crosses it, and the changes a new device session drops before the device has
+// reported them back are told, once the device has been read again.
+#include "csettingsfile.h"
+#include "pageactions.h"
+#include "pagestate.h"
+#include "sessionchecks.h"
+#include "windowfixture.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QtTest>
+
+using namespace SessionChecks;
+
+namespace {
+
+constexpr const char *TimeSlotsItem = "timeslots=*&slots";
+constexpr const char *DroppedTitle = "Changes not confirmed";
+// A device that takes its time over every answer.
+constexpr int SlowReplyMs = 600;
+
+QWidget *field(WindowFixture &fixture, const char *name)
+{
+    return fixture.widget<QWidget>(name);
+}
+
+// The notices that named dropped changes.
+QList<PromptRequest> droppedNotices(const WindowFixture &fixture)
+{
+    QList<PromptRequest> notices;
+    for (const PromptRequest &prompt : fixture.prompts) {
+        if (prompt.title == QLatin1String(DroppedTitle))
+            notices << prompt;
+    }
+    return notices;
+}
+
+// Counts the messages `device` receives that start with `prefix`.
+QMetaObject::Connection countReceived(cSimDevice &device, const QString &prefix, int &count)
+{
+    return QObject::connect(&device, &cSimDevice::messageReceived, &device,
+                            [prefix, &count](cSimDevice::Channel, const QString &message) {
+                                if (message.startsWith(prefix))
+                                    ++count;
+                            });
+}
+
+} // namespace
+
+class tst_E2eEdits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void editBetweenTheLimiterAnswers_data()
+    {
+        QTest::addColumn<int>("link");
+        QTest::newRow("TCP") << int(Tcp);
+        QTest::newRow("USB") << int(Usb);
+    }
+
+    // The read-out asks the limiter settings twice. The first answer lets the user at the page;
+    // an edit made before the second answer arrives stays on the page and reaches the device.
+    void editBetweenTheLimiterAnswers()
+    {
+        QFETCH(int, link);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.setReplyDelay(SlowReplyMs);
+        int limiterAnswers = 0;
+        countSent(fixture.device, QLatin1String(LimiterItem) + '=', limiterAnswers);
+        if (link == Tcp)
+            QVERIFY(fixture.startModule());
+        MainWindow &window = fixture.build();
+        if (link == Usb)
+            fixture.plugInUsb();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QVERIFY(WindowFixture::waitFor(
+                [&] { return PageActions::ownEnabled(field(fixture, "groupBoxLimiterSettings")); },
+                20000));
+        QCOMPARE(limiterAnswers, 1);
+        QVERIFY(PageActions::typeAndCommit(field(fixture, "spinBoxLimiterMaxReduction"), "9"));
+        const int answersAtTheEdit = limiterAnswers;
+
+        QVERIFY(fixture.waitForReadOut(30000));
+        QVERIFY(WindowFixture::waitFor(
+                [&] { return storedAt(fixture.device, LimiterItem, "max_reduction") == "9"; },
+                20000));
+        // The edit was made between the two answers, and the page still shows it.
+        QCOMPARE(answersAtTheEdit, 1);
+        QVERIFY(limiterAnswers >= 2);
+        QCOMPARE(PageActions::shown(field(fixture, "spinBoxLimiterMaxReduction")), QString("9"));
+        QVERIFY(droppedNotices(fixture).isEmpty());
+    }
+
+    void editWhileTheWritesAnswerIsOnItsWay_data()
+    {
+        QTest::addColumn<int>("link");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("firstField");
+        QTest::addColumn<QString>("firstPath");
+        QTest::addColumn<QString>("secondField");
+        QTest::addColumn<QString>("secondPath");
+
+        for (const int link : {int(Tcp), int(Usb)}) {
+            const char *linkName = link == Tcp ? "TCP" : "USB";
+            QTest::addRow("limiter, %s", linkName)
+                    << link << LimiterItem << "spinBoxLimiterMaxReduction"
+                    << "max_reduction"
+                    << "spinBoxLimiterTimeUntilSanction"
+                    << "time_till_sanction";
+            QTest::addRow("time slots, %s", linkName)
+                    << link << TimeSlotsItem << "spinBoxReduction_2"
+                    << ",3"
+                    << "spinBoxReduction_3"
+                    << ",5";
+        }
+    }
+
+    // The user types into one field and, as soon as its write has reached the slow device, into
+    // another of the same group: the device's answer to the first write does not undo the
+    // second edit, which goes out at the next save.
+    void editWhileTheWritesAnswerIsOnItsWay()
+    {
+        QFETCH(int, link);
+        QFETCH(QString, item);
+        QFETCH(QString, firstField);
+        QFETCH(QString, firstPath);
+        QFETCH(QString, secondField);
+        QFETCH(QString, secondPath);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        QVERIFY(connectOver(fixture, Link(link)));
+        fixture.device.setReplyDelay(SlowReplyMs);
+        int writes = 0;
+        countReceived(fixture.device, item + '=', writes);
+
+        QVERIFY(PageActions::typeAndCommit(field(fixture, qPrintable(firstField)), "21"));
+        QVERIFY(WindowFixture::waitFor([&] { return writes == 1; }, 10000));
+        QVERIFY(PageActions::typeAndCommit(field(fixture, qPrintable(secondField)), "22"));
+
+        QVERIFY2(WindowFixture::waitFor(
+                         [&] { return storedAt(fixture.device, item, secondPath) == "22"; }, 20000),
+                 qPrintable(storedAt(fixture.device, item, "")));
+        QCOMPARE(storedAt(fixture.device, item, firstPath), QString("21"));
+        QVERIFY(pollsAnswered(fixture.device, link == Tcp ? cSimDevice::Tcp : cSimDevice::Usb, 2));
+        QCOMPARE(PageActions::shown(field(fixture, qPrintable(firstField))), QString("21"));
+        QCOMPARE(PageActions::shown(field(fixture, qPrintable(secondField))), QString("22"));
+    }
+
+    void droppedChangesAreTold_data()
+    {
+        QTest::addColumn<QString>("change"); // what the user does before the session starts anew
+        QTest::addColumn<QString>("event"); // what starts it
+        QTest::addColumn<bool>("told");
+
+        QTest::newRow("an edit, written in a silence") << "edit"
+                                                       << "silence" << true;
+        QTest::newRow("an edit in its save period, then the start-up line")
+                << "edit"
+                << "start-up line" << true;
+        QTest::newRow("a file loaded, then the start-up line") << "load"
+                                                               << "start-up line" << true;
+        QTest::newRow("nothing changed") << ""
+                                         << "start-up line" << false;
+    }
+
+    // A new session drops the changes the device has not reported back, as it may be another
+    // unit or have lost them: they are not sent again, and once the device has been read, one
+    // notice names their page.
+    void droppedChangesAreTold()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, event);
+        QFETCH(bool, told);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.setAnnounceOnBoot(true);
+        QVERIFY(connectOver(fixture, Tcp));
+        QVERIFY(pollShown(fixture));
+        const QString held = storedAt(fixture.device, LimiterItem, "max_reduction");
+        QVERIFY(held != "9");
+
+        const QString file = fixture.folder() + "/settings.w57";
+        if (change == QLatin1String("load")) {
+            QString limiter = QStringLiteral("limiter=*&settings=")
+                    + QString::fromLatin1(PageState::LimiterSettings);
+            limiter.replace(QStringLiteral("\"max_reduction\":18"),
+                            QStringLiteral("\"max_reduction\":9"));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(cSettingsFile::encode({limiter}));
+            out.close();
+        }
+
+        int limiterWrites = 0;
+        const QString write = QLatin1String(LimiterItem) + QStringLiteral("={");
+        countReceived(fixture.device, write, limiterWrites);
+        int systemAnswers = 0;
+        countSent(fixture.device, "system=*&device=", systemAnswers);
+
+        if (event == QLatin1String("silence")) {
+            // The device takes the write but its answers are lost, and the window sees none.
+            fixture.device.setSilent(true);
+            QVERIFY(PageActions::typeAndCommit(field(fixture, "spinBoxLimiterMaxReduction"), "9"));
+            QVERIFY(WindowFixture::waitFor([&] { return limiterWrites == 1; }, 10000));
+            QTRY_COMPARE_WITH_TIMEOUT(connectionLabel(fixture),
+                                      QStringLiteral("KMV-7: no answer [TCP - Applicaton]"), 15000);
+            fixture.device.setSilent(false);
+        } else {
+            if (change == QLatin1String("edit")) {
+                QVERIFY(PageActions::typeAndCommit(field(fixture, "spinBoxLimiterMaxReduction"),
+                                                   "9"));
+            } else if (change == QLatin1String("load")) {
+                fixture.fileAnswers.enqueue(file);
+                fixture.widget<QAbstractButton>("pushButtonLoadSettings")->click();
+                QCOMPARE(PageActions::shown(field(fixture, "spinBoxLimiterMaxReduction")),
+                         QString("9"));
+            }
+            // The device restarts on its own, within the edit's 2 s, and says so.
+            fixture.device.handleMessage(QStringLiteral("reboot"));
+        }
+
+        // Read again: the page shows what the device holds.
+        QVERIFY(WindowFixture::waitFor([&] { return systemAnswers > 0; }, 20000));
+        QVERIFY(fixture.waitForReadOut(20000));
+        const QString holds = storedAt(fixture.device, LimiterItem, "max_reduction");
+        QTRY_COMPARE(PageActions::shown(field(fixture, "spinBoxLimiterMaxReduction")), holds);
+        QVERIFY(pollsAnswered(fixture.device, cSimDevice::Tcp, 3));
+
+        const QList<PromptRequest> notices = droppedNotices(fixture);
+        QCOMPARE(notices.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY2(notices.first().text.contains(
+                             fixture.widget<QAbstractButton>("radioButtonLimiter")->text()),
+                     qPrintable(notices.first().text));
+        // Nothing was sent again on its own.
+        QCOMPARE(limiterWrites, event == QLatin1String("silence") ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(tst_E2eEdits)
+#include "tst_e2eedits.moc"
