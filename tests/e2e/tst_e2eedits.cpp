@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QKeySequence>
 #include <QtTest>
 
 using namespace SessionChecks;
@@ -153,6 +154,81 @@ private slots:
         QVERIFY(pollsAnswered(fixture.device, link == Tcp ? cSimDevice::Tcp : cSimDevice::Usb, 2));
         QCOMPARE(PageActions::shown(field(fixture, qPrintable(firstField))), QString("21"));
         QCOMPARE(PageActions::shown(field(fixture, qPrintable(secondField))), QString("22"));
+    }
+
+    void valueThePageCannotShowStays_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("held"); // in the device's group, in place of PageState's
+        QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed"); // empty: Down and then Up
+        QTest::addColumn<QString>("otherField"); // edited after it, so the group is written
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("arguments");
+
+        const QString leq = QStringLiteral("display=*&settings");
+        QTest::newRow("Leq span 90 min shown as 60, down and up")
+                << leq << R"("timespan":20,"timeunit":"m")" << R"("timespan":90,"timeunit":"m")"
+                << "spinBoxLeqValueCalc_2" << "" << "spinBoxLeqValueMaximum_2" << "1/timespan"
+                << QStringList();
+        QTest::newRow("mic correction 3.5 dB shown as 3, down and up")
+                << LimiterItem << R"("mic_correction":30)" << R"("mic_correction":35)"
+                << "spinBoxLimiterMicCorrection" << "" << "spinBoxLimiterMaxReduction"
+                << "mic_correction" << QStringList();
+        QTest::newRow("mic correction 20 dB shown as 12, typed again")
+                << LimiterItem << R"("mic_correction":30)" << R"("mic_correction":200)"
+                << "spinBoxLimiterMicCorrection" << "12" << "spinBoxLimiterMaxReduction"
+                << "mic_correction" << QStringList();
+        QTest::newRow("output attenuation -40.5 shown as -40, typed again")
+                << LimiterItem << R"("output_att":-40)" << R"("output_att":-405)"
+                << "spinBoxLimiterOutputAtt" << "-40" << "spinBoxLimiterMaxReduction"
+                << "output_att" << QStringList();
+        QTest::newRow("mic sensitivity 30.0 shown as 25.0, typed again")
+                << LimiterItem << R"("mic_sensitivity":125)" << R"("mic_sensitivity":300)"
+                << "doubleSpinBoxLimiterMicSensitivity" << "25.0" << "spinBoxLimiterMaxReduction"
+                << "mic_sensitivity" << QStringList {"-cal"};
+    }
+
+    // The device holds a value its page cannot show exactly, and the page shows it cut. Whatever
+    // the user does in that field that ends on the value shown is no edit: the next write of the
+    // group, caused by another field, carries the device's own value.
+    void valueThePageCannotShowStays()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, held);
+        QFETCH(QString, replaced);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, otherField);
+        QFETCH(QString, path);
+        QFETCH(QStringList, arguments);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        QString group = storedAt(fixture.device, item, "");
+        QVERIFY2(group.contains(held), qPrintable(group));
+        group.replace(held, replaced);
+        QVERIFY(fixture.device.setStoredValue(item, group));
+        const QString deviceValue = storedAt(fixture.device, item, path);
+        QVERIFY(fixture.startModule());
+        MainWindow &window = fixture.build(arguments);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(fixture.waitForReadOut());
+
+        QWidget *cut = field(fixture, qPrintable(fieldName));
+        const QString shown = PageActions::shown(cut);
+        QVERIFY(typed.isEmpty() ? PageActions::keysAndCommit(cut, QKeySequence("Down, Up"))
+                                : PageActions::typeAndCommit(cut, typed));
+        QCOMPARE(PageActions::shown(cut), shown);
+        QStringList writes;
+        recordWrites(fixture.device, cSimDevice::Tcp, writes);
+        QVERIFY(PageActions::typeAndCommit(field(fixture, qPrintable(otherField)), "99"));
+
+        QVERIFY(WindowFixture::waitFor([&] { return !writes.isEmpty(); }, 10000));
+        QCOMPARE(settingsWrites(writes), QStringList {item});
+        QCOMPARE(storedAt(fixture.device, item, path), deviceValue);
     }
 
     void droppedChangesAreTold_data()

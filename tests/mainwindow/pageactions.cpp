@@ -58,6 +58,15 @@ bool stepAndCommit(QWidget *field, int steps)
     return true;
 }
 
+bool keysAndCommit(QWidget *field, const QKeySequence &keys)
+{
+    if (!focus(field))
+        return false;
+    QTest::keySequence(field, keys);
+    field->clearFocus();
+    return true;
+}
+
 bool passThrough(QWidget *field)
 {
     if (!focus(field))

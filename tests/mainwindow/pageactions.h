@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QKeySequence;
 class QWidget;
 
 // What a user does on the settings pages, with keyboard events on the real widgets of a shown,
@@ -18,6 +19,9 @@ bool typeAndCommit(QWidget *field, const QString &text);
 // Presses the arrow key `steps` times (up for a positive count) in the field's current section
 // and moves the focus away. False when the field did not get the focus.
 bool stepAndCommit(QWidget *field, int steps);
+// Presses `keys` in the field and moves the focus away. False when the field did not get the
+// focus.
+bool keysAndCommit(QWidget *field, const QKeySequence &keys);
 // Gives the field the focus and moves it away again, typing nothing. False when the field did not
 // get the focus.
 bool passThrough(QWidget *field);

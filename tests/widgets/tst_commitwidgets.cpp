@@ -87,6 +87,10 @@ private slots:
     void initTestCase();
     void commit_data();
     void commit();
+    void valueItCannotShowStays_data();
+    void valueItCannotShowStays();
+    void changedBackIsAnEditToo_data();
+    void changedBackIsAnEditToo();
     void typedHourCommittedOnFocusLoss_data();
     void typedHourCommittedOnFocusLoss();
     void setMaxLimit_data();
@@ -109,7 +113,8 @@ void tst_CommitWidgets::initTestCase()
 void tst_CommitWidgets::commit_data()
 {
     QTest::addColumn<Kind>("kind");
-    // "", "step" (one Key_Up), "write" (program write), "write step" or "step write"
+    // Actions before the gesture: "step" (one Key_Up), "down" (one Key_Down), "write" (program
+    // write)
     QTest::addColumn<QString>("before");
     // The program's write goes through the property, so through the setter a reply reaches.
     QTest::addColumn<QByteArray>("writeProperty");
@@ -144,7 +149,12 @@ void tst_CommitWidgets::commit_data()
         row("untouched, release on the field", "", "release", {});
         row("untouched, two focus losses", "", "focusOutTwice", {});
         row("step, click in its text field", "step", "textClick", {k.stepped});
-        row("step, two focus losses", "step", "focusOutTwice", {k.stepped, k.stepped});
+        // The second focus loss hands over nothing new.
+        row("step, two focus losses", "step", "focusOutTwice", {k.stepped});
+        // Down and up again: the value the program put there is no edit.
+        row("step and back, release", "step down", "release", {});
+        row("program write, step and back, two focus losses", "write step down", "focusOutTwice",
+            {});
         row("step alone", "step", "", {});
         row("program write alone", "write", "", {});
         row("program write, release", "write", "release", {});
@@ -172,6 +182,8 @@ void tst_CommitWidgets::commit()
     for (const QString &action : before.split(' ', Qt::SkipEmptyParts)) {
         if (action == "step")
             QTest::keyClick(field, Qt::Key_Up);
+        else if (action == "down")
+            QTest::keyClick(field, Qt::Key_Down);
         else if (action == "write")
             QVERIFY(field->setProperty(writeProperty, written));
     }
@@ -192,6 +204,96 @@ void tst_CommitWidgets::commit()
     for (const QList<QVariant> &args : qAsConst(spy))
         got << QVariant(args);
     QCOMPARE(got, commits);
+}
+
+void tst_CommitWidgets::valueItCannotShowStays_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QVariant>("written"); // beyond what the field shows
+    QTest::addColumn<QString>("gesture");
+
+    const struct
+    {
+        Kind kind;
+        const char *name;
+        QVariant written;
+    } kinds[] = {
+            {SpinBox, "st_spinbox: 90 shown as 60", 90},
+            {DoubleSpinBox, "st_doublespinbox: 30.0 shown as 25.0", 30.0},
+            {SlotSpinBox, "TimeSlotSpinBox: 45 shown as 30", 45},
+    };
+    for (const auto &k : kinds) {
+        QTest::addRow("%s, down and up", k.name) << k.kind << k.written << "down up";
+        QTest::addRow("%s, the shown value typed", k.name) << k.kind << k.written << "retype";
+        QTest::addRow("%s, typed and undone", k.name) << k.kind << k.written << "undo";
+    }
+}
+
+// The program writes a value the field cannot show, as a device reply may: the field shows it cut.
+// Whatever the user does that ends on the value shown is no edit, so the device's value stays.
+void tst_CommitWidgets::valueItCannotShowStays()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QVariant, written);
+    QFETCH(QString, gesture);
+
+    QByteArray commitSignal;
+    QAbstractSpinBox *field = makeField(kind, &commitSignal);
+    if (auto *box = qobject_cast<QSpinBox *>(field))
+        box->setMaximum(kind == SlotSpinBox ? 30 : 60);
+    if (auto *box = qobject_cast<QDoubleSpinBox *>(field)) {
+        box->setDecimals(1);
+        box->setRange(2.0, 25.0);
+    }
+    FocusWindow window(field);
+    QVERIFY(field->setProperty(kind == SlotSpinBox ? "Reduction" : "value", written));
+    const QString shown = field->text();
+    QSignalSpy spy(field, QByteArray("2" + commitSignal).constData());
+
+    window.focusIn();
+    QLineEdit *text = field->findChild<QLineEdit *>();
+    if (gesture == "down up") {
+        QTest::keyClick(field, Qt::Key_Down);
+        QTest::keyClick(field, Qt::Key_Up);
+    } else if (gesture == "retype") {
+        text->selectAll();
+        QTest::keyClicks(text, shown);
+    } else {
+        text->selectAll();
+        QTest::keyClicks(text, "7");
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(field->text(), shown);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
+    window.focusAway();
+    QCOMPARE(spy.count(), 0);
+}
+
+void tst_CommitWidgets::changedBackIsAnEditToo_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("st_spinbox") << SpinBox;
+    QTest::newRow("TimeSlotSpinBox") << SlotSpinBox;
+    QTest::newRow("TimeSlotTimeEdit") << SlotTimeEdit;
+}
+
+// A value handed over and then changed back to what the program put there is handed over again:
+// the model holds the first change until then.
+void tst_CommitWidgets::changedBackIsAnEditToo()
+{
+    QFETCH(Kind, kind);
+
+    QByteArray commitSignal;
+    QAbstractSpinBox *field = makeField(kind, &commitSignal);
+    FocusWindow window(field);
+    QSignalSpy spy(field, QByteArray("2" + commitSignal).constData());
+
+    QTest::keyClick(field, Qt::Key_Up);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1), commitArgs(kind, 0));
 }
 
 void tst_CommitWidgets::typedHourCommittedOnFocusLoss_data()

@@ -176,8 +176,15 @@ void tst_ReportingWidgets::bypassName()
     QTest::mouseClick(name, Qt::LeftButton);
     QCOMPARE(releases.takeFirst(), QVariantList({"Kermis", 6}));
     QCOMPARE(focusLosses.count(), 0);
+    // Handed over already: the focus loss has nothing new.
     window.focusAway();
-    QCOMPARE(focusLosses.takeFirst(), QVariantList({"Kermis", 6}));
+    QCOMPARE(focusLosses.count(), 0);
+    QTest::ignoreMessage(QtDebugMsg, "cBypassLineEdit::eventFilter -> lost focus event");
+    window.focusIn();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, "s");
+    window.focusAway();
+    QCOMPARE(focusLosses.takeFirst(), QVariantList({"Kermiss", 6}));
     QCOMPARE(releases.count(), 0);
 
     // The name the program shows is no edit: passing through the field hands nothing over,
@@ -313,12 +320,13 @@ void tst_ReportingWidgets::tcpCommit()
     QCOMPARE(field->text(), beforeRelease);
     window.focusAway();
 
+    // The release hands a whole address over; the focus loss then has nothing new.
     const QStringList expected = committed.isEmpty() ? QStringList() : QStringList(committed);
     for (QSignalSpy *spy : {&releases, &focusLosses}) {
         QStringList got;
         for (const QList<QVariant> &args : qAsConst(*spy))
             got << args.at(0).toString();
-        QCOMPARE(got, expected);
+        QCOMPARE(got, spy == &releases ? expected : QStringList());
     }
     QCOMPARE(field->text(), shownAfter);
 }

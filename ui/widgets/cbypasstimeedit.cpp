@@ -16,13 +16,14 @@ cBypassTimeEdit::cBypassTimeEdit(QWidget *parent)
     lineEdit()->installEventFilter(this);
     mUserChange.watchTyping(lineEdit());
     connect(this, &QDateTimeEdit::timeChanged, this, &cBypassTimeEdit::reemitTimeChanged);
+    mUserChange.programWrote(StampCodec::stampFromTime(QTimeEdit::time()));
 }
 
 void cBypassTimeEdit::setTimeStamp(int v)
 {
     mTimeStamp = v;
     setTime(StampCodec::timeFromStamp(v));
-    mUserChange.programWrote();
+    mUserChange.programWrote(StampCodec::stampFromTime(QTimeEdit::time()));
     emit TimeStampChanged(mTimeStamp, mIndex);
 }
 
@@ -48,10 +49,10 @@ bool cBypassTimeEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QTimeEdit::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, mUserChange, event, mDebug,
-                               "TimeSlotTimeEdit::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotTimeEdit::Mouse release event",
                                "TimeSlotTimeEdit::lost focus event")
-        != CommitFilter::Commit::None)
+                != CommitFilter::Commit::None
+        && mUserChange.handOver(mTimeStamp))
         emit MouseUpEvent(mTimeStamp, mIndex);
     return false;
 }

@@ -32,18 +32,12 @@ Commit commitOf(QAbstractSpinBox *box, const QEvent *event, bool debug, const ch
     return commit;
 }
 
-Commit commitOf(QAbstractSpinBox *box, const UserChange &change, const QEvent *event, bool debug,
-                const char *releaseLine, const char *focusLine)
+bool UserChange::handOver(const QVariant &value)
 {
-    const Commit commit = commitOf(box, event, debug, releaseLine, focusLine);
-    return change.changed() ? commit : Commit::None;
-}
-
-Commit commitOf(const UserChange &change, const QEvent *event, bool debug, const char *releaseLine,
-                const char *focusLine)
-{
-    const Commit commit = commitOf(event, debug, releaseLine, focusLine);
-    return change.changed() ? commit : Commit::None;
+    if (!mChanged || value == mLastPut)
+        return false;
+    mLastPut = value;
+    return true;
 }
 
 void UserChange::watchTyping(QLineEdit *text)
@@ -51,11 +45,15 @@ void UserChange::watchTyping(QLineEdit *text)
     connect(text, &QLineEdit::textEdited, this, [this] { mChanged = true; });
 }
 
-void UserChange::watchLineEdit(QLineEdit *edit)
+void UserChange::watchLineEdit(QLineEdit *edit, std::function<QVariant(const QString &)> valueOf)
 {
+    mLastPut = valueOf(edit->text());
     connect(edit, &QLineEdit::textEdited, this, [this] { mTyped = true; });
-    connect(edit, &QLineEdit::textChanged, this, [this] {
-        mChanged = mTyped;
+    connect(edit, &QLineEdit::textChanged, this, [this, valueOf](const QString &text) {
+        if (mTyped)
+            mChanged = true;
+        else
+            programWrote(valueOf(text));
         mTyped = false;
     });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
+
+#include <functional>
 
 class QAbstractSpinBox;
 class QEvent;
@@ -20,10 +23,12 @@ Commit commitOf(const QEvent *event, bool debug, const char *releaseLine, const 
 Commit commitOf(QAbstractSpinBox *box, const QEvent *event, bool debug, const char *releaseLine,
                 const char *focusLine);
 
-// Whether the user has changed a field since the program last wrote it. Only such a change is an
-// edit: a field the user merely passes through (focus in, focus out) or clicks hands nothing
-// over, also where it shows the program's value cut to its range. Once the user has changed it,
-// each commit hands the value over until the program writes the field again.
+// Whether a commit of a field is an edit of the user's. Only such a commit hands the value over:
+// the user has changed the field (typed in it, or stepped it with an arrow, a key or the wheel)
+// since the program last wrote it, and the value now differs from the value the program last put
+// into the field or from the last value handed over. A field the user merely passes through, or
+// steps down and up again, or types its own value into, hands nothing over: where it cannot show
+// the device's value exactly (a value cut to its range, tenths shown whole), that value stays.
 class UserChange : public QObject
 {
 public:
@@ -32,25 +37,30 @@ public:
     // text field on both.
     void watchTyping(QLineEdit *text);
     // A line edit: typing is the user's change, any other change of its text (setText, clear) the
-    // program's write.
-    void watchLineEdit(QLineEdit *edit);
+    // program's write of the value `valueOf(text)`.
+    void watchLineEdit(QLineEdit *edit,
+                       std::function<QVariant(const QString &)> valueOf = [](const QString &text) {
+                           return QVariant(text);
+                       });
 
     // The user stepped the value: an arrow, a key or the wheel.
     void stepped() { mChanged = true; }
-    void programWrote() { mChanged = false; }
-    bool changed() const { return mChanged; }
+    // The program put a value into the field, which now shows `shown`.
+    void programWrote(const QVariant &shown)
+    {
+        mChanged = false;
+        mLastPut = shown;
+    }
+    // At a commit: whether `value` is an edit; if so it counts as handed over.
+    bool handOver(const QVariant &value);
+    // The field handed `value` over on its own (a clamp it was told to commit).
+    void handedOver(const QVariant &value) { mLastPut = value; }
 
 private:
     bool mChanged = false;
     // Typing announces itself (textEdited) just before the text change it makes.
     bool mTyped = false;
+    QVariant mLastPut;
 };
-
-// commitOf() for a field that hands over only what the user changed: None while `change` says
-// the user has not changed it.
-Commit commitOf(QAbstractSpinBox *box, const UserChange &change, const QEvent *event, bool debug,
-                const char *releaseLine, const char *focusLine);
-Commit commitOf(const UserChange &change, const QEvent *event, bool debug, const char *releaseLine,
-                const char *focusLine);
 
 } // namespace CommitFilter

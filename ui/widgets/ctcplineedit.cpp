@@ -19,7 +19,8 @@ cTcpLineEdit::cTcpLineEdit(QWidget *parent)
     setText(AddressMask);
     mLastGood = text();
     installEventFilter(this);
-    mUserChange.watchLineEdit(this);
+    // The address the field shows, as it is committed: padding is no change.
+    mUserChange.watchLineEdit(this, [](const QString &shown) { return plainAddress(shown); });
 }
 
 QString cTcpLineEdit::plainAddress(const QString &text)
@@ -80,22 +81,24 @@ bool cTcpLineEdit::eventFilter(QObject *watched, QEvent *event)
         rememberIfGood();
         return false;
     }
-    const CommitFilter::Commit commit = CommitFilter::commitOf(
-            mUserChange, event, mDebug, "cTcpLineEdit::eventFilter -> Mouse release event",
-            "cTcpLineEdit::eventFilter -> lost focus event");
+    const CommitFilter::Commit commit =
+            CommitFilter::commitOf(event, mDebug, "cTcpLineEdit::eventFilter -> Mouse release event",
+                                   "cTcpLineEdit::eventFilter -> lost focus event");
     if (commit == CommitFilter::Commit::None)
         return false;
     // text() drops the mask's blanks, so an emptied group shows up as an empty part.
     const QString address = plainAddress(text());
     if (commit == CommitFilter::Commit::Release) {
         // The user may still be typing: a release neither reports nor resets a half address.
-        if (!address.isEmpty())
+        if (!address.isEmpty() && mUserChange.handOver(address))
             emit MouseUpEvent(address);
     } else if (address.isEmpty()) {
         setText(mLastGood);
     } else {
+        const bool edited = mUserChange.handOver(address);
         setAddress(address); // shown padded again, as the device's own address is
-        emit LostFocusEvent(address);
+        if (edited)
+            emit LostFocusEvent(address);
     }
     return false;
 }

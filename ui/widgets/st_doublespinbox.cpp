@@ -12,12 +12,13 @@ st_doublespinbox::st_doublespinbox(QWidget *parent)
     mUserChange.watchTyping(lineEdit());
     connect(this, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &st_doublespinbox::reemitValueChanged);
+    mUserChange.programWrote(value());
 }
 
 void st_doublespinbox::setValue(double value)
 {
     QDoubleSpinBox::setValue(value);
-    mUserChange.programWrote();
+    mUserChange.programWrote(this->value());
 }
 
 void st_doublespinbox::stepBy(int steps)
@@ -30,9 +31,10 @@ bool st_doublespinbox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QDoubleSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, mUserChange, event, mDebug, "ST_SpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "ST_SpinBox::Mouse release event",
                                "ST_SpinBox::lost focus event")
-        != CommitFilter::Commit::None)
+                != CommitFilter::Commit::None
+        && mUserChange.handOver(mLastValue))
         emit MouseUpEvent(mLastValue);
     return false;
 }

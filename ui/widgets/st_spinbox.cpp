@@ -14,6 +14,7 @@ st_spinbox::st_spinbox(QWidget *parent)
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &st_spinbox::reemitValueChanged);
     mMaxLimit = maximum();
+    mUserChange.programWrote(value());
 }
 
 void st_spinbox::setMaxLimit(int v)
@@ -32,7 +33,7 @@ void st_spinbox::setValue(int value)
 {
     mClampPending = false;
     QSpinBox::setValue(value);
-    mUserChange.programWrote();
+    mUserChange.programWrote(this->value());
 }
 
 void st_spinbox::stepBy(int steps)
@@ -45,9 +46,10 @@ bool st_spinbox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, mUserChange, event, mDebug, "ST_SpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "ST_SpinBox::Mouse release event",
                                "ST_SpinBox::lost focus event")
-        != CommitFilter::Commit::None)
+                != CommitFilter::Commit::None
+        && mUserChange.handOver(mLastValue))
         emit MouseUpEvent(mLastValue);
     return false;
 }
@@ -63,5 +65,6 @@ void st_spinbox::commitClampedValue()
     if (!mClampPending)
         return;
     mClampPending = false;
+    mUserChange.handedOver(mLastValue);
     emit MouseUpEvent(mLastValue);
 }

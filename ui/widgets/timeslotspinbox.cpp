@@ -15,13 +15,15 @@ TimeSlotSpinBox::TimeSlotSpinBox(QWidget *parent)
     mUserChange.watchTyping(lineEdit());
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &TimeSlotSpinBox::reemitValueChanged);
+    mUserChange.programWrote(value());
 }
 
 void TimeSlotSpinBox::setReduction(int v)
 {
     mReduction = v;
     setValue(mCloneState ? mCloneValue : v);
-    mUserChange.programWrote();
+    // What it shows: a reduction it cannot show stays the slot's until the user changes it.
+    mUserChange.programWrote(value());
 }
 
 void TimeSlotSpinBox::stepBy(int steps)
@@ -34,10 +36,10 @@ bool TimeSlotSpinBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QSpinBox::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, mUserChange, event, mDebug,
-                               "TimeSlotSpinBox::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotSpinBox::Mouse release event",
                                "TimeSlotSpinBox::lost focus event")
-        != CommitFilter::Commit::None)
+                != CommitFilter::Commit::None
+        && mUserChange.handOver(mReduction))
         emit MouseUpEvent(mReduction, mDay, mTimeSlot);
     return false;
 }

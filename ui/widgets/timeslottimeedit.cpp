@@ -16,6 +16,7 @@ TimeSlotTimeEdit::TimeSlotTimeEdit(QWidget *parent)
     connect(this, &QDateTimeEdit::timeChanged, this, &TimeSlotTimeEdit::reemitTimeChanged);
     mMinTimeStamp = StampCodec::stampFromTime(minimumTime());
     mMaxTimeStamp = StampCodec::stampFromTime(maximumTime());
+    mUserChange.programWrote(StampCodec::stampFromTime(QTimeEdit::time()));
 }
 
 void TimeSlotTimeEdit::setTimeStamp(int v)
@@ -31,7 +32,7 @@ void TimeSlotTimeEdit::setTimeStamp(int v)
             setMaxTimeStamp(StampCodec::stampFromTime(time));
         setTime(time);
     }
-    mUserChange.programWrote();
+    mUserChange.programWrote(StampCodec::stampFromTime(QTimeEdit::time()));
     emit TimeStampChanged(mCloneState ? mCloneValue : mTimeStamp, mDay, mTimeSlot);
 }
 
@@ -57,10 +58,10 @@ bool TimeSlotTimeEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched != lineEdit())
         return QTimeEdit::eventFilter(watched, event);
-    if (CommitFilter::commitOf(this, mUserChange, event, mDebug,
-                               "TimeSlotTimeEdit::Mouse release event",
+    if (CommitFilter::commitOf(this, event, mDebug, "TimeSlotTimeEdit::Mouse release event",
                                "TimeSlotTimeEdit::lost focus event")
-        != CommitFilter::Commit::None)
+                != CommitFilter::Commit::None
+        && mUserChange.handOver(mTimeStamp))
         emit MouseUpEvent(mTimeStamp, mDay, mTimeSlot);
     return false;
 }
