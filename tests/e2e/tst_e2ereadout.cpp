@@ -9,6 +9,7 @@
 #include "sessionchecks.h"
 #include "windowfixture.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -240,7 +241,7 @@ private slots:
     // An edit still waits for the write-back when the link changes: from TCP to USB, or from one
     // unit on USB to another plugged in at once. Nothing of it reaches the device over the link
     // that came up, not even while that device's own table has not arrived yet; the pages show
-    // what that device holds.
+    // what that device holds, and the user is told to check the page whose edit was dropped.
     void editOfTheDeviceBefore()
     {
         QFETCH(bool, anotherUnit);
@@ -273,7 +274,10 @@ private slots:
             QCOMPARE(next.storedValue(TimeSlotsItem), table);
         QCOMPARE(PageActions::shown(fixture.widget<QWidget>("spinBoxReduction_1")),
                  storedAt(next, TimeSlotsItem, ",1"));
-        QCOMPARE(fixture.prompts.size(), 0);
+        QTRY_COMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(fixture.prompts.first().title, QStringLiteral("Changes not confirmed"));
+        QVERIFY(fixture.prompts.first().text.contains(
+                fixture.widget<QAbstractButton>("radioButtonTimeSlots")->text()));
     }
 };
 
