@@ -142,6 +142,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     connectCalibrator();
 
     InitGui();
+    buildPageLimits();
     setControlsState(mConnectionState);
     setWindowTitle(QStringLiteral("KMV-7 ") + tr("configurator") + QStringLiteral(" - ")
                    + versionText());

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+#include <QVector>
 
 #include <array>
 
@@ -27,6 +28,7 @@ class cBypassLineEdit;
 class cBypassTimeEdit;
 class cCalibrator;
 class cKMV7_Settings;
+class cPageLimits;
 class cTcpClient;
 class st_combobox;
 
@@ -175,6 +177,16 @@ private:
     // Asked before closing while a firmware update runs; true when the user closes all the same.
     bool confirmCloseDuringUpdate();
 
+    // One connection by signature.
+    struct Wiring
+    {
+        const QObject *sender;
+        const char *signal;
+        const QObject *receiver;
+        const char *method;
+    };
+    // The settings model's signals to the page widgets and the window (mainwindow_pagewiring.cpp).
+    QVector<Wiring> modelToPages() const;
     // The wiring, one function per group of connections, in the order the constructor runs them.
     // A connection that does not resolve is logged by Qt and counted here.
     bool wire(const QObject *sender, const char *signal, const QObject *receiver,
@@ -191,6 +203,8 @@ private:
 
     // mainwindow_initgui.cpp
     void InitGui();
+    // The largest Leq time span for the unit selector's entry (mainwindow_configuration.cpp).
+    static int leqSpanLimit(int unit);
 
     // mainwindow_connection.cpp
     bool anyLinkConnected() const;
@@ -248,7 +262,14 @@ private:
     // and the replay, which returns how many settings groups it put on the pages.
     bool readSettingsFile(const QString &fileName, QStringList *lines);
     QStringList settingsLinesToReplay(const QStringList &lines) const;
-    int replaySettings(const QStringList &lines);
+    // What the pages can show, for the load to hold each line against (mainwindow_files.cpp).
+    void buildPageLimits();
+    // Replays the lines of a file whose groups the pages can take; `notLoaded` gets a line for
+    // each settings group it did not load, with its page and why, and `refused` is set when the
+    // file held such a group. `fileLines` are all of the file's lines, for the groups whose line
+    // was skipped.
+    int replaySettings(const QStringList &fileLines, const QStringList &lines,
+                       QStringList *notLoaded, bool *refused);
 
     Ui::MainWindow *ui = nullptr;
     // The main window the form is built on, inside the window's scroll area.
@@ -273,6 +294,7 @@ private:
     cFwUpdater *mFwUpdater = nullptr;
     cCalibrator *mCalibrator = nullptr;
     DialogCalibrate *mCalibrateDialog = nullptr;
+    cPageLimits *mPageLimits = nullptr;
 
     QString mServiceCode;
     // What the window knows of the connected device, from its last restart or change on.

@@ -20,9 +20,6 @@ constexpr int SecondsPerDay = 24 * 60 * 60;
 constexpr int SlotGapSeconds = 60;
 // What a cleared bypass row shows, as after the device's factory defaults.
 constexpr int ClearedBypassDate = 20210101;
-// Leq time spans: up to 360 seconds or up to 60 minutes.
-constexpr int LeqSecondsLimit = 360;
-constexpr int LeqMinutesLimit = 60;
 
 // Positions in the time-slot table: start time and reduction of each slot, then the copy-from
 // day of each day.
@@ -111,12 +108,20 @@ void MainWindow::on_comboBoxExtDisplayType_currentIndexChanged(int index)
 
 void MainWindow::on_comboBoxLeqValueCalc_1_currentIndexChanged(int index)
 {
-    ui->spinBoxLeqValueCalc_1->setMaxLimit(index <= 0 ? LeqSecondsLimit : LeqMinutesLimit);
+    ui->spinBoxLeqValueCalc_1->setMaxLimit(leqSpanLimit(index));
 }
 
 void MainWindow::on_comboBoxLeqValueCalc_2_currentIndexChanged(int index)
 {
-    ui->spinBoxLeqValueCalc_2->setMaxLimit(index <= 0 ? LeqSecondsLimit : LeqMinutesLimit);
+    ui->spinBoxLeqValueCalc_2->setMaxLimit(leqSpanLimit(index));
+}
+
+int MainWindow::leqSpanLimit(int unit)
+{
+    // Up to 360 seconds or up to 60 minutes.
+    constexpr int SecondsLimit = 360;
+    constexpr int MinutesLimit = 60;
+    return unit <= 0 ? SecondsLimit : MinutesLimit;
 }
 
 // ---------------------------------------------------------------------------------------------

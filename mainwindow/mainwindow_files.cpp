@@ -3,9 +3,11 @@
 
 #include "cdevicesession.h"
 #include "ckmv7_settings.h"
+#include "cpagelimits.h"
 #include "csettingsfile.h"
 #include "ui_mainwindow.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -13,10 +15,46 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <iterator>
+
 namespace {
 
 // The folder of the last file chosen, kept in "KMV7.ini".
 const QString LastFolderKey = QStringLiteral("last_folder");
+
+// The lines of a settings file in their order: the item of each settings group, and the fixed mic
+// gain, which is no item the model keeps.
+struct FileLine
+{
+    cKMV7_Settings::SettingsGroup group;
+    cKMV7_Settings::CachedItem item; // CachedItemCount: the mic gain
+};
+const FileLine FileLines[] = {
+        {cKMV7_Settings::LimiterSettingsGroup, cKMV7_Settings::CachedLimiterSettings},
+        {cKMV7_Settings::DisplaySettingsGroup, cKMV7_Settings::CachedDisplaySettings},
+        {cKMV7_Settings::MicGainGroup, cKMV7_Settings::CachedItemCount},
+        {cKMV7_Settings::TimeSlotsGroup, cKMV7_Settings::CachedTimeSlots},
+        {cKMV7_Settings::BypassRowsGroup, cKMV7_Settings::CachedBypassRows},
+        {cKMV7_Settings::OwnerGroup, cKMV7_Settings::CachedOwner},
+        {cKMV7_Settings::TimeZoneGroup, cKMV7_Settings::CachedTimeZone},
+        {cKMV7_Settings::DisplayAllGroup, cKMV7_Settings::CachedDisplayAll},
+        {cKMV7_Settings::ExternalDisplayGroup, cKMV7_Settings::CachedExternalDisplay},
+        {cKMV7_Settings::SystemDeviceGroup, cKMV7_Settings::CachedSystemDevice},
+        {cKMV7_Settings::NetworkGroup, cKMV7_Settings::CachedNetwork},
+};
+static_assert(std::size(FileLines) == cSettingsFile::LineCount, "a line for every prefix");
+
+// The settings group a line of a file sets, as the line of the file that holds it; null for the
+// mic gain and for anything else.
+const FileLine *fileLineOf(const QString &line)
+{
+    for (size_t i = 0; i < std::size(FileLines); ++i) {
+        if (FileLines[i].item != cKMV7_Settings::CachedItemCount
+            && line.startsWith(QLatin1String(cSettingsFile::LinePrefixes[i])))
+            return &FileLines[i];
+    }
+    return nullptr;
+}
 
 FileDialogRequest settingsFileRequest(FileDialogRequest::Mode mode, const QString &caption)
 {
@@ -70,34 +108,21 @@ void MainWindow::showNotice(PromptRequest::Kind kind, const QString &title, cons
 
 void MainWindow::on_pushButtonSaveSettings_clicked()
 {
-    // The file's lines in their order: the item of each settings group that the device has
-    // reported in this session, an empty line for a group it has not, and the fixed mic gain.
+    // The item of each settings group that the device has reported in this session, an empty
+    // line for a group it has not, and the fixed mic gain.
     const cKMV7_Settings &model = *mDeviceSettings;
-    const std::pair<cKMV7_Settings::SettingsGroup, cKMV7_Settings::CachedItem> fileLines[] = {
-            {cKMV7_Settings::LimiterSettingsGroup, cKMV7_Settings::CachedLimiterSettings},
-            {cKMV7_Settings::DisplaySettingsGroup, cKMV7_Settings::CachedDisplaySettings},
-            {cKMV7_Settings::MicGainGroup, cKMV7_Settings::CachedItemCount},
-            {cKMV7_Settings::TimeSlotsGroup, cKMV7_Settings::CachedTimeSlots},
-            {cKMV7_Settings::BypassRowsGroup, cKMV7_Settings::CachedBypassRows},
-            {cKMV7_Settings::OwnerGroup, cKMV7_Settings::CachedOwner},
-            {cKMV7_Settings::TimeZoneGroup, cKMV7_Settings::CachedTimeZone},
-            {cKMV7_Settings::DisplayAllGroup, cKMV7_Settings::CachedDisplayAll},
-            {cKMV7_Settings::ExternalDisplayGroup, cKMV7_Settings::CachedExternalDisplay},
-            {cKMV7_Settings::SystemDeviceGroup, cKMV7_Settings::CachedSystemDevice},
-            {cKMV7_Settings::NetworkGroup, cKMV7_Settings::CachedNetwork},
-    };
     QStringList lines;
     unsigned unread = 0;
     bool anyReported = false;
-    for (const auto &line : fileLines) {
-        if (line.second == cKMV7_Settings::CachedItemCount) {
+    for (const FileLine &line : FileLines) {
+        if (line.item == cKMV7_Settings::CachedItemCount) {
             lines << QLatin1String(cKMV7_Settings::MicGainCommand);
-        } else if (model.isReported(line.first)) {
-            lines << model.cachedItem(line.second);
+        } else if (model.isReported(line.group)) {
+            lines << model.cachedItem(line.item);
             anyReported = true;
         } else {
             lines << QString();
-            unread |= cDeviceSession::groupBit(line.first);
+            unread |= cDeviceSession::groupBit(line.group);
         }
     }
     if (!anyReported) {
@@ -154,11 +179,11 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
         return;
     }
 
-    QStringList lines;
-    if (!readSettingsFile(fileName, &lines))
+    QStringList fileLines;
+    if (!readSettingsFile(fileName, &fileLines))
         return;
     // A file of another unit does not bring along that unit's identity and calibration.
-    lines = settingsLinesToReplay(lines);
+    const QStringList lines = settingsLinesToReplay(fileLines);
     const QString shownName = QDir::toNativeSeparators(fileName);
     // Tried first: a file of which nothing can be used, such as a history export, is not
     // replayed at all, as an unusable line would still take its group's place.
@@ -172,15 +197,23 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
                        "program."));
         return;
     }
-    const int loaded = replaySettings(lines);
+    QStringList notLoaded;
+    bool refused = false;
+    const int loaded = replaySettings(fileLines, lines, &notLoaded, &refused);
     // Loading sends nothing: the pages show the file, the device keeps its own settings.
-    showNotice(PromptRequest::Information, tr("Settings loaded"),
+    QString detail = tr("Nothing was sent to the KMV-7: it keeps its own settings until you "
+                        "change a value on a page, which sends the loaded settings of that group.");
+    if (!notLoaded.isEmpty())
+        detail += QStringLiteral("\n\n") + tr("Not loaded:") + QStringLiteral("\n- ")
+                + notLoaded.join(QStringLiteral("\n- "));
+    // A group the file holds but the pages did not take is a warning; one it lacks is not.
+    showNotice(refused ? PromptRequest::Warning : PromptRequest::Information,
+               tr("Settings loaded"),
                tr("%1 of %2 settings groups were loaded from %3 and are shown on the pages.")
                        .arg(loaded)
                        .arg(int(cKMV7_Settings::CachedItemCount))
                        .arg(shownName),
-               tr("Nothing was sent to the KMV-7: it keeps its own settings until you change a "
-                  "value on a page, which sends the loaded settings of that group."));
+               detail);
 }
 
 bool MainWindow::readSettingsFile(const QString &fileName, QStringList *lines)
@@ -247,20 +280,93 @@ QStringList MainWindow::settingsLinesToReplay(const QStringList &lines) const
     return replayed;
 }
 
-int MainWindow::replaySettings(const QStringList &lines)
+void MainWindow::buildPageLimits()
+{
+    mPageLimits = new cPageLimits(this);
+    for (const Wiring &wiring : modelToPages()) {
+        auto *widget = qobject_cast<QWidget *>(const_cast<QObject *>(wiring.receiver));
+        const QByteArray method(wiring.method + 1);
+        if (widget && widget != this
+            && (method.startsWith("setValue(") || method.startsWith("setCurrentIndex(")
+                || method.startsWith("setDate(") || method.startsWith("setText(")))
+            mPageLimits->addField(wiring.signal, widget);
+    }
+    mPageLimits->addLimit(SIGNAL(Leq1TimeUnitChanged(int)), ui->spinBoxLeqValueCalc_1,
+                          &MainWindow::leqSpanLimit);
+    mPageLimits->addLimit(SIGNAL(Leq2TimeUnitChanged(int)), ui->spinBoxLeqValueCalc_2,
+                          &MainWindow::leqSpanLimit);
+    mPageLimits->setTimeSlotFields({mTimeSlotReduction.cbegin(), mTimeSlotReduction.cend()},
+                                   SlotsPerDay);
+    mPageLimits->setBypassFields({mBypassName.cbegin(), mBypassName.cend()},
+                                 {mBypassStartDate.cbegin(), mBypassStartDate.cend()},
+                                 {mBypassEndDate.cbegin(), mBypassEndDate.cend()});
+}
+
+int MainWindow::replaySettings(const QStringList &fileLines, const QStringList &lines,
+                               QStringList *notLoaded, bool *refused)
 {
     constexpr int Groups = cKMV7_Settings::CachedItemCount;
-    int before[Groups];
-    for (int group = 0; group < Groups; ++group)
-        before[group] = mDeviceSettings->acceptedReplies(cKMV7_Settings::CachedItem(group));
-    for (const QString &line : lines) {
+    // Why each group was not loaded; empty when it was, or has no line.
+    QString reason[Groups];
+    bool inFile[Groups] = {};
+    bool loaded[Groups] = {};
+    for (const QString &line : fileLines) {
+        if (const FileLine *group = fileLineOf(line))
+            inFile[group->item] = true;
+    }
+    // Connected, only the pages read from this device take a file: the device's answer to a
+    // held page would replace the file's values.
+    const bool connected = anyLinkConnected();
+    auto replay = [this](const QString &line) {
         emit RestoreSetting(line);
         qDebug().noquote() << "MainWindow::on_pushButtonLoadSettings_clicked: " + line;
+    };
+    for (const QString &line : lines) {
+        const FileLine *group = fileLineOf(line);
+        if (!group) {
+            replay(line);
+            continue;
+        }
+        if (connected && !mDeviceSettings->isReported(group->group)) {
+            reason[group->item] = tr("the page has not been read from the KMV-7 yet");
+            continue;
+        }
+        // A value the page would show cut is not taken: the next edit would write it all the same.
+        const QStringList outside = cKMV7_Settings::valuesNoPageOffers(line)
+                + mPageLimits->outside(line, mDeviceSettings->cachedItem(group->item));
+        if (!outside.isEmpty()) {
+            reason[group->item] = tr("a value outside what the page can show (%1)")
+                                          .arg(outside.join(QStringLiteral("; ")));
+            qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked "
+                                                   "-> the %1 group is not loaded: %2")
+                                            .arg(QLatin1String(cKMV7_Settings::groupName(
+                                                         group->group)),
+                                                 outside.join(QStringLiteral("; ")));
+            continue;
+        }
+        const int before = mDeviceSettings->acceptedReplies(group->item);
+        replay(line);
+        loaded[group->item] = mDeviceSettings->acceptedReplies(group->item) > before;
+        reason[group->item] = loaded[group->item] ? QString() : tr("its line could not be read");
     }
-    int loaded = 0;
-    for (int group = 0; group < Groups; ++group) {
-        if (mDeviceSettings->acceptedReplies(cKMV7_Settings::CachedItem(group)) > before[group])
-            ++loaded;
+
+    int count = 0;
+    for (const FileLine &group : FileLines) {
+        if (group.item == cKMV7_Settings::CachedItemCount)
+            continue;
+        if (loaded[group.item]) {
+            ++count;
+            continue;
+        }
+        QString why = reason[group.item];
+        if (why.isEmpty())
+            why = inFile[group.item] ? tr("its line could not be read") : tr("not in the file");
+        *refused = *refused || inFile[group.item];
+        *notLoaded << QStringLiteral("%1 (%2): %3")
+                              .arg(pageNames(cDeviceSession::groupBit(group.group)).value(0),
+                                   QCoreApplication::translate(
+                                           "cKMV7_Settings", cKMV7_Settings::groupName(group.group)),
+                                   why);
     }
-    return loaded;
+    return count;
 }

@@ -6,25 +6,13 @@
 #include "ckmv7_settings.h"
 #include "ui_mainwindow.h"
 
-namespace {
-
-struct Connection
-{
-    const QObject *sender;
-    const char *signal;
-    const QObject *receiver;
-    const char *method;
-};
-
-} // namespace
-
-void MainWindow::connectSettingsModel()
+QVector<MainWindow::Wiring> MainWindow::modelToPages() const
 {
     const cKMV7_Settings *model = mDeviceSettings;
     const Ui::MainWindow &f = *ui;
 
     // The model's signals to the widgets and to the window.
-    const Connection fromModel[] = {
+    return {
             {model, SIGNAL(InApplicationMode()), this, SLOT(ApplicationModeActive())},
             {model, SIGNAL(InBootloaderMode()), this, SLOT(BootloaderModeActive())},
             {model, SIGNAL(ModeChanged(int)), f.comboBoxLimiterMode, SLOT(setCurrentIndex(int))},
@@ -175,9 +163,15 @@ void MainWindow::connectSettingsModel()
              SLOT(setText(QString))},
             {model, SIGNAL(OwnerEmailChanged(QString)), f.lineEditEmail, SLOT(setText(QString))},
     };
+}
+
+void MainWindow::connectSettingsModel()
+{
+    const cKMV7_Settings *model = mDeviceSettings;
+    const Ui::MainWindow &f = *ui;
 
     // The widgets' committed values to the model's setters, and the window's test signal.
-    const Connection toModel[] = {
+    const Wiring toModel[] = {
             {f.comboBoxLimiterMode, SIGNAL(currentIndexChanged(int)), model, SLOT(setMode(int))},
             {f.spinBoxLimiterMaxA, SIGNAL(MouseUpEvent(int)), model, SLOT(setMaximumLevelA(int))},
             {f.checkBoxLimiterMaxA, SIGNAL(stateChanged(int)), model,
@@ -256,11 +250,11 @@ void MainWindow::connectSettingsModel()
     };
 
     connectSerialNumberFields();
-    for (const Connection &c : fromModel)
+    for (const Wiring &c : modelToPages())
         wire(c.sender, c.signal, c.receiver, c.method);
     // A group the model could not write back is told to the user.
     wire(model, SIGNAL(WriteBackFailed(QString, QString)), this,
          SLOT(WriteBackRefused(QString, QString)));
-    for (const Connection &c : toModel)
+    for (const Wiring &c : toModel)
         wire(c.sender, c.signal, c.receiver, c.method);
 }

@@ -111,6 +111,57 @@ bool cKMV7_Settings::anySettingsGroupIn(const QStringList &lines)
     return false;
 }
 
+QString cKMV7_Settings::notOffered(const QString &key, const QVariant &value,
+                                  const QString &choices)
+{
+    const QString shown = value.userType() == QMetaType::QString
+            ? QLatin1Char('"') + value.toString() + QLatin1Char('"')
+            : QString::fromUtf8(JsonEncode(value));
+    return tr("%1: %2 is not one of %3").arg(key, shown, choices);
+}
+
+void cKMV7_Settings::flagChoices(const QVariantMap &object, std::initializer_list<const char *> keys,
+                                 const QString &prefix, QStringList &outside)
+{
+    for (const char *key : keys) {
+        const auto it = object.constFind(QLatin1String(key));
+        if (it == object.cend())
+            continue;
+        bool whole = false;
+        const int value = it->toInt(&whole);
+        if (!whole || (value != 0 && value != 1))
+            outside << notOffered(prefix + QLatin1String(key), *it, QStringLiteral("0, 1"));
+    }
+}
+
+QStringList cKMV7_Settings::valuesNoPageOffers(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char('='));
+    if (fields.size() != 3 || line.contains(QLatin1String("&&")))
+        return {};
+    const QString item = fields.at(0) + QLatin1Char('=') + fields.at(1);
+    QVariant value;
+    QStringList outside;
+    if (item == QLatin1String("display=*&all")) {
+        cornerChoices(fields.at(2), outside);
+    } else if (decodeKeepingGroup(fields.at(2), QMetaType::QVariantMap, value)) {
+        if (item == QLatin1String("limiter=*&settings"))
+            limiterChoices(value.toMap(), outside);
+        else if (item == QLatin1String("display=*&external"))
+            externalChoices(value.toMap(), outside);
+        else if (item == QLatin1String("cfg=*&timezone"))
+            timeZoneChoices(value.toMap(), outside);
+    } else if (decodeKeepingGroup(fields.at(2), QMetaType::QVariantList, value)) {
+        if (item == QLatin1String("display=*&settings"))
+            leqChoices(value.toList(), outside);
+        else if (item == QLatin1String("timeslots=*&slots"))
+            timeSlotChoices(value.toList(), outside);
+        else if (item == QLatin1String("timeslots=*&_bypass"))
+            bypassChoices(value.toList(), outside);
+    }
+    return outside;
+}
+
 void cKMV7_Settings::setPromptHook(PromptHook hook)
 {
     mPromptHook = std::move(hook);

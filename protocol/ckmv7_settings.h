@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 class QTimer;
 
@@ -129,6 +130,11 @@ public:
     // Whether replaying these settings-file lines would set at least one settings group. They
     // are tried on a model of their own, so nothing of this one changes.
     static bool anySettingsGroupIn(const QStringList &lines);
+    // The values of a settings-file line that no control of its page offers: a text or a code
+    // that its selector does not hold, a flag other than 0 and 1, a time zone the table does not
+    // know. Each as a sentence for the user; empty where the page offers them all, and for a line
+    // that is not one settings item or does not decode (its parser tells that).
+    static QStringList valuesNoPageOffers(const QString &line);
 
     // The working copy of the time-slot table.
     const QVariantList &timeSlots() const { return mTimeSlots.working; }
@@ -505,6 +511,21 @@ private:
     void handleFlashClearAcknowledged();
 
     // ---- helpers of single groups, in their files ----
+    // The checks of valuesNoPageOffers, one per group that has choices.
+    static void limiterChoices(const QVariantMap &limiter, QStringList &outside);
+    static void leqChoices(const QVariantList &pair, QStringList &outside);
+    static void cornerChoices(const QString &word, QStringList &outside);
+    static void externalChoices(const QVariantMap &external, QStringList &outside);
+    static void timeSlotChoices(const QVariantList &table, QStringList &outside);
+    static void bypassChoices(const QVariantList &rows, QStringList &outside);
+    static void timeZoneChoices(const QVariantMap &zone, QStringList &outside);
+    // Adds notOffered() for each of `keys` that `object` holds as another value than 0 or 1, the
+    // key named with `prefix` before it.
+    static void flagChoices(const QVariantMap &object, std::initializer_list<const char *> keys,
+                            const QString &prefix, QStringList &outside);
+    // "key: value is not one of choices", for the user.
+    static QString notOffered(const QString &key, const QVariant &value, const QString &choices);
+
     void emitTimeSlotTable();
     void setTimeSlotEntry(const char *setter, bool positionValid, int index, int value);
     void setBypassKey(const char *setter, int index, const QString &key, const QVariant &value);

@@ -1,6 +1,7 @@
 // Clock, time zone, network, system device and owner groups.
 #include "ckmv7_settings.h"
 
+#include "ctimezones.h"
 #include "jsoncodec.h"
 #include "logtext.h"
 #include "replyshape.h"
@@ -133,6 +134,21 @@ void cKMV7_Settings::UpdateCfgTimeZone(QString payload)
     acceptReply(mTimeZone, reply, changes);
     markReported(TimeZoneGroup);
     ++mAcceptedReplies[CachedTimeZone];
+}
+
+void cKMV7_Settings::timeZoneChoices(const QVariantMap &zone, QStringList &outside)
+{
+    const auto name = zone.constFind(QStringLiteral("std_name"));
+    if (name != zone.cend()) {
+        const cTimeZones zones;
+        const QByteArray key = name->toString().toUtf8();
+        bool known = false;
+        for (int i = 0; i < zones.zoneCount() && !known; ++i)
+            known = key == zones.zoneAt(unsigned(i))->std_name;
+        if (!known)
+            outside << notOffered(QStringLiteral("std_name"), *name, tr("the zones of the list"));
+    }
+    flagChoices(zone, {"use_dst", "has_dst"}, QString(), outside);
 }
 
 void cKMV7_Settings::setTimeZone(typeTimeZone value)

@@ -173,6 +173,25 @@ void cKMV7_Settings::UpdateDisplayAll(QString payload)
     ++mAcceptedReplies[CachedDisplayAll];
 }
 
+void cKMV7_Settings::cornerChoices(const QString &word, QStringList &outside)
+{
+    QString digits = word;
+    digits.remove(QStringLiteral("0x"));
+    digits.remove(QLatin1Char('\n'));
+    bool ok = false;
+    const uint codes = digits.toUInt(&ok, 16);
+    if (!ok)
+        return;
+    static const char *const Names[CornerCount] = {"top left", "top right", "bottom left",
+                                                   "bottom right"};
+    for (int corner = 0; corner < CornerCount; ++corner) {
+        const uint code = (codes >> (8 * corner)) & 0xff;
+        if (code > HighestCornerCode)
+            outside << notOffered(QLatin1String(Names[corner]), code,
+                                  QStringLiteral("0 - %1").arg(HighestCornerCode));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Leq1 and Leq2
 
@@ -258,6 +277,23 @@ void cKMV7_Settings::UpdateDisplaySettings(QString payload)
     ++mAcceptedReplies[CachedDisplaySettings];
 }
 
+void cKMV7_Settings::leqChoices(const QVariantList &pair, QStringList &outside)
+{
+    static const QStringList Filters = {QStringLiteral("a"), QStringLiteral("c"),
+                                        QStringLiteral("f")};
+    static const QStringList Units = {QStringLiteral("s"), QStringLiteral("m")};
+    for (int i = 0; i < qMin(2, pair.size()); ++i) {
+        const QVariantMap leq = pair.at(i).toMap();
+        const QString which = QStringLiteral("Leq%1 ").arg(i + 1);
+        for (const auto &key : {std::make_pair(FilterKey, &Filters),
+                                std::make_pair(TimeUnitKey, &Units)}) {
+            const auto it = leq.constFind(key.first);
+            if (it != leq.cend() && !key.second->contains(it->toString()))
+                outside << notOffered(which + key.first, *it, key.second->join(QStringLiteral(", ")));
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // External display
 
@@ -284,6 +320,16 @@ void cKMV7_Settings::setLeft(int value)
 void cKMV7_Settings::setRight(int value)
 {
     setExternal(mExternal.working, RightKey, value);
+}
+
+void cKMV7_Settings::externalChoices(const QVariantMap &external, QStringList &outside)
+{
+    for (const QString &key : {TypeKey, LargeKey, BarKey, LeftKey, RightKey}) {
+        const auto it = external.constFind(key);
+        const QStringList &texts = externalTexts(key);
+        if (it != external.cend() && !texts.contains(it->toString()))
+            outside << notOffered(key, *it, texts.join(QStringLiteral(", ")));
+    }
 }
 
 void cKMV7_Settings::UpdateDisplayExternal(QString payload)

@@ -270,6 +270,15 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
     ++mAcceptedReplies[CachedLimiterSettings];
 }
 
+void cKMV7_Settings::limiterChoices(const QVariantMap &limiter, QStringList &outside)
+{
+    // The two selectors and the four check boxes offer 0 and 1.
+    flagChoices(limiter, {"mode", "sanc_tamper", "sanc_enable", "expiry_enable"}, QString(),
+                outside);
+    flagChoices(limiter.value(AllowedLevels).toMap(), {"a_enabled", "c_enabled"}, QString(),
+                outside);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Mic gain
 

@@ -131,6 +131,19 @@ void cKMV7_Settings::RestoreDefaultTimeSlots()
     emitTimeSlotTable();
 }
 
+void cKMV7_Settings::timeSlotChoices(const QVariantList &table, QStringList &outside)
+{
+    // Each day's selector offers its own slots (-1) or one of the other days.
+    for (int day = 0; day < TimeSlotDays && copyIndex(day) < table.size(); ++day) {
+        const QVariant copy = table.at(copyIndex(day));
+        bool whole = false;
+        const int from = copy.toInt(&whole);
+        if (!whole || from < NoCopyDay || from >= TimeSlotDays)
+            outside << notOffered(tr("copy of day %1").arg(day + 1), copy,
+                                  QStringLiteral("%1 - %2").arg(NoCopyDay).arg(TimeSlotDays - 1));
+    }
+}
+
 void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
 {
     QVariant value;
@@ -159,6 +172,12 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
 
 // ---------------------------------------------------------------------------------------------
 // Bypass calendar
+
+void cKMV7_Settings::bypassChoices(const QVariantList &rows, QStringList &outside)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        flagChoices(rows.at(i).toMap(), {"en", "ye"}, tr("row %1 ").arg(i + 1), outside);
+}
 
 void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)
 {

@@ -309,8 +309,9 @@ private slots:
     }
 
     // The device's Leq 1 counts 120 seconds; then a reply or a file has it count minutes, more
-    // of them than the page's limit. The box shows the limit, and that is no edit, nor is
-    // passing through the box without typing.
+    // of them than the page's limit. A reply is the device's own value: the box shows the limit,
+    // and that is no edit, nor is passing through the box without typing. A file's value the page
+    // cannot show is not loaded.
     void leqSpanBeyondTheLimit_data()
     {
         QTest::addColumn<bool>("fromFile");
@@ -333,10 +334,16 @@ private slots:
         fixture.clearDeviceMessages();
         if (fromFile) {
             QVERIFY(loadFileWith(fixture, LeqSettings + QLatin1Char('=') + settings));
-        } else {
-            QVERIFY(fixture.device.setStoredValue(LeqSettings, settings));
-            fixture.report(LeqSettings);
+            QCOMPARE(span->value(), 120);
+            QCOMPARE(span->maximum(), 360);
+            QVERIFY2(fixture.prompts.last().informativeText.contains(
+                             "Display (display settings): a value outside what the page can "
+                             "show (Leq window: 90 is outside 1 - 60)"),
+                     qPrintable(fixture.prompts.last().informativeText));
+            return;
         }
+        QVERIFY(fixture.device.setStoredValue(LeqSettings, settings));
+        fixture.report(LeqSettings);
         QCOMPARE(span->maximum(), 60);
         QCOMPARE(span->value(), 60);
         // Four polls later the write-back's 2 s have passed.
@@ -346,7 +353,7 @@ private slots:
                 [&] { return fixture.deviceMessages().count(poll) >= polls + 4; }, 20000));
         QCOMPARE(fixture.deviceCommands().filter(LeqSettings), QStringList());
         QCOMPARE(storedAt(fixture.device, LeqSettings, QStringLiteral("0/timespan")),
-                 fromFile ? QStringLiteral("120") : QStringLiteral("90"));
+                 QStringLiteral("90"));
 
         fixture.window().show();
         QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));

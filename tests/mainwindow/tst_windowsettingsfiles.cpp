@@ -602,6 +602,10 @@ private slots:
                              QLatin1String("Nothing was sent to the KMV-7: it keeps its own "
                                            "settings until you change a value on a page")),
                      qPrintable(told.informativeText));
+            // The groups the file does not hold are named.
+            QVERIFY2(told.informativeText.contains(QLatin1String("Limiter (limiter settings): not "
+                                                                 "in the file")),
+                     qPrintable(told.informativeText));
             return;
         }
         QCOMPARE(told.kind, PromptRequest::Warning);
