@@ -50,8 +50,8 @@ QGridLayout *gridOf(QLayout *layout, QWidget *field)
 QString fieldName(const QWidget *shown)
 {
     auto *field = const_cast<QWidget *>(shown);
-    if (QGridLayout *grid = field->parentWidget() ? gridOf(field->parentWidget()->layout(), field)
-                                                  : nullptr) {
+    if (QGridLayout *grid =
+                field->parentWidget() ? gridOf(field->parentWidget()->layout(), field) : nullptr) {
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(grid->indexOf(field), &row, &column, &rowSpan, &columnSpan);
         for (int c = column - 1; c >= 0; --c) {
@@ -107,8 +107,7 @@ QString checkDate(const QWidget *widget, const QDate &date, const QString &shown
 
 cPageLimits::cPageLimits(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void cPageLimits::addField(const char *signal, QWidget *field)
 {
@@ -272,10 +271,10 @@ QString cPageLimits::check(int signal, int position, const QVariant &value,
                         .arg(edit->maxLength());
             return QString();
         }
-        const QWidget *edit = (is(BypassStartDate) ? mBypassStartDates : mBypassEndDates)
-                                      .value(position);
-        const QString problem = edit ? checkDate(edit, dateOf(value.toInt()), value.toString())
-                                     : QString();
+        const QWidget *edit =
+                (is(BypassStartDate) ? mBypassStartDates : mBypassEndDates).value(position);
+        const QString problem =
+                edit ? checkDate(edit, dateOf(value.toInt()), value.toString()) : QString();
         return problem.isEmpty() ? problem : inRow(position) + QStringLiteral(", ") + problem;
     }
 
@@ -300,7 +299,8 @@ QString cPageLimits::check(int signal, int position, const QVariant &value,
                                     QString::number(box->maximum()));
         } else if (auto *combo = qobject_cast<const QComboBox *>(widget)) {
             if (value.toInt() < 0 || value.toInt() >= combo->count())
-                return tr("%1: the selector has no entry %2").arg(fieldName(combo), value.toString());
+                return tr("%1: the selector has no entry %2")
+                        .arg(fieldName(combo), value.toString());
         } else if (qobject_cast<const QDateEdit *>(widget)) {
             const QString problem = checkDate(widget, value.toDate(), QString());
             if (!problem.isEmpty())

@@ -207,8 +207,7 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
         detail += QStringLiteral("\n\n") + tr("Not loaded:") + QStringLiteral("\n- ")
                 + notLoaded.join(QStringLiteral("\n- "));
     // A group the file holds but the pages did not take is a warning; one it lacks is not.
-    showNotice(refused ? PromptRequest::Warning : PromptRequest::Information,
-               tr("Settings loaded"),
+    showNotice(refused ? PromptRequest::Warning : PromptRequest::Information, tr("Settings loaded"),
                tr("%1 of %2 settings groups were loaded from %3 and are shown on the pages.")
                        .arg(loaded)
                        .arg(int(cKMV7_Settings::CachedItemCount))
@@ -339,8 +338,8 @@ int MainWindow::replaySettings(const QStringList &fileLines, const QStringList &
                                           .arg(outside.join(QStringLiteral("; ")));
             qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked "
                                                    "-> the %1 group is not loaded: %2")
-                                            .arg(QLatin1String(cKMV7_Settings::groupName(
-                                                         group->group)),
+                                            .arg(QLatin1String(
+                                                         cKMV7_Settings::groupName(group->group)),
                                                  outside.join(QStringLiteral("; ")));
             continue;
         }
@@ -365,7 +364,8 @@ int MainWindow::replaySettings(const QStringList &fileLines, const QStringList &
         *notLoaded << QStringLiteral("%1 (%2): %3")
                               .arg(pageNames(cDeviceSession::groupBit(group.group)).value(0),
                                    QCoreApplication::translate(
-                                           "cKMV7_Settings", cKMV7_Settings::groupName(group.group)),
+                                           "cKMV7_Settings",
+                                           cKMV7_Settings::groupName(group.group)),
                                    why);
     }
     return count;

@@ -112,7 +112,7 @@ bool cKMV7_Settings::anySettingsGroupIn(const QStringList &lines)
 }
 
 QString cKMV7_Settings::notOffered(const QString &key, const QVariant &value,
-                                  const QString &choices)
+                                   const QString &choices)
 {
     const QString shown = value.userType() == QMetaType::QString
             ? QLatin1Char('"') + value.toString() + QLatin1Char('"')
@@ -120,8 +120,9 @@ QString cKMV7_Settings::notOffered(const QString &key, const QVariant &value,
     return tr("%1: %2 is not one of %3").arg(key, shown, choices);
 }
 
-void cKMV7_Settings::flagChoices(const QVariantMap &object, std::initializer_list<const char *> keys,
-                                 const QString &prefix, QStringList &outside)
+void cKMV7_Settings::flagChoices(const QVariantMap &object,
+                                 std::initializer_list<const char *> keys, const QString &prefix,
+                                 QStringList &outside)
 {
     for (const char *key : keys) {
         const auto it = object.constFind(QLatin1String(key));

@@ -285,11 +285,12 @@ void cKMV7_Settings::leqChoices(const QVariantList &pair, QStringList &outside)
     for (int i = 0; i < qMin(2, pair.size()); ++i) {
         const QVariantMap leq = pair.at(i).toMap();
         const QString which = QStringLiteral("Leq%1 ").arg(i + 1);
-        for (const auto &key : {std::make_pair(FilterKey, &Filters),
-                                std::make_pair(TimeUnitKey, &Units)}) {
+        for (const auto &key :
+             {std::make_pair(FilterKey, &Filters), std::make_pair(TimeUnitKey, &Units)}) {
             const auto it = leq.constFind(key.first);
             if (it != leq.cend() && !key.second->contains(it->toString()))
-                outside << notOffered(which + key.first, *it, key.second->join(QStringLiteral(", ")));
+                outside << notOffered(which + key.first, *it,
+                                      key.second->join(QStringLiteral(", ")));
         }
     }
 }

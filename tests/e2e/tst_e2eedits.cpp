@@ -169,24 +169,39 @@ private slots:
 
         const QString leq = QStringLiteral("display=*&settings");
         QTest::newRow("Leq span 90 min shown as 60, down and up")
-                << leq << R"("timespan":20,"timeunit":"m")" << R"("timespan":90,"timeunit":"m")"
-                << "spinBoxLeqValueCalc_2" << "" << "spinBoxLeqValueMaximum_2" << "1/timespan"
-                << QStringList();
+                << leq << R"("timespan":20,"timeunit":"m")"
+                << R"("timespan":90,"timeunit":"m")"
+                << "spinBoxLeqValueCalc_2"
+                << ""
+                << "spinBoxLeqValueMaximum_2"
+                << "1/timespan" << QStringList();
         QTest::newRow("mic correction 3.5 dB shown as 3, down and up")
-                << LimiterItem << R"("mic_correction":30)" << R"("mic_correction":35)"
-                << "spinBoxLimiterMicCorrection" << "" << "spinBoxLimiterMaxReduction"
+                << LimiterItem << R"("mic_correction":30)"
+                << R"("mic_correction":35)"
+                << "spinBoxLimiterMicCorrection"
+                << ""
+                << "spinBoxLimiterMaxReduction"
                 << "mic_correction" << QStringList();
         QTest::newRow("mic correction 20 dB shown as 12, typed again")
-                << LimiterItem << R"("mic_correction":30)" << R"("mic_correction":200)"
-                << "spinBoxLimiterMicCorrection" << "12" << "spinBoxLimiterMaxReduction"
+                << LimiterItem << R"("mic_correction":30)"
+                << R"("mic_correction":200)"
+                << "spinBoxLimiterMicCorrection"
+                << "12"
+                << "spinBoxLimiterMaxReduction"
                 << "mic_correction" << QStringList();
         QTest::newRow("output attenuation -40.5 shown as -40, typed again")
-                << LimiterItem << R"("output_att":-40)" << R"("output_att":-405)"
-                << "spinBoxLimiterOutputAtt" << "-40" << "spinBoxLimiterMaxReduction"
+                << LimiterItem << R"("output_att":-40)"
+                << R"("output_att":-405)"
+                << "spinBoxLimiterOutputAtt"
+                << "-40"
+                << "spinBoxLimiterMaxReduction"
                 << "output_att" << QStringList();
         QTest::newRow("mic sensitivity 30.0 shown as 25.0, typed again")
-                << LimiterItem << R"("mic_sensitivity":125)" << R"("mic_sensitivity":300)"
-                << "doubleSpinBoxLimiterMicSensitivity" << "25.0" << "spinBoxLimiterMaxReduction"
+                << LimiterItem << R"("mic_sensitivity":125)"
+                << R"("mic_sensitivity":300)"
+                << "doubleSpinBoxLimiterMicSensitivity"
+                << "25.0"
+                << "spinBoxLimiterMaxReduction"
                 << "mic_sensitivity" << QStringList {"-cal"};
     }
 

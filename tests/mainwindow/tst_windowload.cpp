@@ -75,10 +75,7 @@ class tst_WindowLoad : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-    }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     // Connected, a page that the device has not reported yet takes nothing of a file: the
     // device's late answer would replace it. The device's answer then shows its own values.
@@ -94,9 +91,10 @@ private slots:
         const QString shown = type->currentText();
         QVERIFY(shown != QLatin1String("KMV-R20"));
 
-        const PromptRequest told = load(
-                fixture, {item("display=*&external",
-                               changed(PageState::ExternalDisplay, "\"KMV-X9\"", "\"KMV-R20\""))});
+        const PromptRequest told =
+                load(fixture,
+                     {item("display=*&external",
+                           changed(PageState::ExternalDisplay, "\"KMV-X9\"", "\"KMV-R20\""))});
         QVERIFY2(told.informativeText.contains(
                          "Display (external display): the page has not been read from the KMV-7 "
                          "yet"),
@@ -126,7 +124,8 @@ private slots:
                 << "Limiter (limiter settings): a value outside what the page can show (Maximum "
                    "level dBA: 150 is outside 50 - 125)";
         QTest::newRow("limiter: sanction time 400")
-                << changed(limiter, "\"sanc_time\":240", "\"sanc_time\":400") << ": 400 is outside 0 - 360";
+                << changed(limiter, "\"sanc_time\":240", "\"sanc_time\":400")
+                << ": 400 is outside 0 - 360";
         QTest::newRow("limiter: mode 3")
                 << changed(limiter, "\"mode\":1", "\"mode\":3") << "mode: 3 is not one of 0, 1";
         QTest::newRow("Leq maximum 150")
@@ -136,14 +135,13 @@ private slots:
         QTest::newRow("time-slot reduction 45")
                 << item("timeslots=*&slots", PageState::timeSlotTable({{1, 45}}))
                 << ": 45 is outside 0 - 30";
-        QTest::newRow("bypass start 25:00:00")
-                << changed(bypass, "\"st\":90000", "\"st\":250000")
-                << "row 1: 250000 is no time of day";
+        QTest::newRow("bypass start 25:00:00") << changed(bypass, "\"st\":90000", "\"st\":250000")
+                                               << "row 1: 250000 is no time of day";
         QTest::newRow("bypass name of 41 characters")
                 << changed(bypass, "\"Carnival\"", '"' + QString(41, 'n') + '"')
                 << "row 1: the name has 41 characters, the page takes 40";
-        QTest::newRow("LCD corner 0x20") << item("display=*&all", "0x0b0f0320")
-                                         << "top left: 32 is not one of 0 - 16";
+        QTest::newRow("LCD corner 0x20")
+                << item("display=*&all", "0x0b0f0320") << "top left: 32 is not one of 0 - 16";
         QTest::newRow("external display KMV-R99")
                 << changed(external, "\"KMV-X9\"", "\"KMV-R99\"")
                 << "type: \"KMV-R99\" is not one of Disabled, KMV-R20, KMV-R30, KMV-X9";
@@ -181,7 +179,6 @@ private slots:
         QVERIFY2(told.informativeText.contains(reason), qPrintable(told.informativeText));
         QCOMPARE(after, before);
     }
-
 };
 
 QTEST_MAIN(tst_WindowLoad)

@@ -20,9 +20,9 @@ bool cBypassLineEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this)
         return QLineEdit::eventFilter(watched, event);
-    const CommitFilter::Commit commit =
-            CommitFilter::commitOf(event, mDebug, "cBypassLineEdit::eventFilter -> Mouse release event",
-                                   "cBypassLineEdit::eventFilter -> lost focus event");
+    const CommitFilter::Commit commit = CommitFilter::commitOf(
+            event, mDebug, "cBypassLineEdit::eventFilter -> Mouse release event",
+            "cBypassLineEdit::eventFilter -> lost focus event");
     if (commit == CommitFilter::Commit::None || !mUserChange.handOver(text()))
         return false;
     switch (commit) {

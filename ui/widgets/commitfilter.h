@@ -38,10 +38,11 @@ public:
     void watchTyping(QLineEdit *text);
     // A line edit: typing is the user's change, any other change of its text (setText, clear) the
     // program's write of the value `valueOf(text)`.
-    void watchLineEdit(QLineEdit *edit,
-                       std::function<QVariant(const QString &)> valueOf = [](const QString &text) {
-                           return QVariant(text);
-                       });
+    void watchLineEdit(
+            QLineEdit *edit,
+            std::function<QVariant(const QString &)> valueOf = [](const QString &text) {
+                return QVariant(text);
+            });
 
     // The user stepped the value: an arrow, a key or the wheel.
     void stepped() { mChanged = true; }

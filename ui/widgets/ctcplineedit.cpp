@@ -81,9 +81,9 @@ bool cTcpLineEdit::eventFilter(QObject *watched, QEvent *event)
         rememberIfGood();
         return false;
     }
-    const CommitFilter::Commit commit =
-            CommitFilter::commitOf(event, mDebug, "cTcpLineEdit::eventFilter -> Mouse release event",
-                                   "cTcpLineEdit::eventFilter -> lost focus event");
+    const CommitFilter::Commit commit = CommitFilter::commitOf(
+            event, mDebug, "cTcpLineEdit::eventFilter -> Mouse release event",
+            "cTcpLineEdit::eventFilter -> lost focus event");
     if (commit == CommitFilter::Commit::None)
         return false;
     // text() drops the mask's blanks, so an emptied group shows up as an empty part.
