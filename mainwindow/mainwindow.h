@@ -330,4 +330,6 @@ private:
     std::array<QWidget *, BypassRowWidgets> bypassRow(int row) const;
     // A row the user ticked or unticked is usable at once, or no longer.
     void showTickedBypassRow(int row);
+    // Shows a bypass row's name in its field.
+    void showBypassName(int row, const QString &name);
 };

@@ -223,7 +223,21 @@ void MainWindow::TimeBypassEndTimeChanged(int value, int index)
 void MainWindow::TimeBypassNameChanged(QString value, int index)
 {
     if (inRange(index, BypassRows, "TimeBypassNameChanged", "bypass row"))
-        mBypassName[index]->setText(value);
+        showBypassName(index, value);
+}
+
+void MainWindow::showBypassName(int row, const QString &name)
+{
+    // The name a new row is given is shown as the field's hint: what the user types replaces it,
+    // wherever the click put the cursor. Until then the row keeps that name.
+    const bool given = name == cKMV7_Settings::newBypassRowName();
+    cBypassLineEdit *field = mBypassName[row];
+    field->setPlaceholderText(given ? name : QString());
+    // An answer of the device does not undo what the user is typing.
+    if (field->isEditing())
+        field->setTextBehind(given ? QString() : name);
+    else
+        field->setText(given ? QString() : name);
 }
 
 void MainWindow::TimeBypassEnabledChanged(Qt::CheckState value, int index)
@@ -261,7 +275,7 @@ void MainWindow::showTickedBypassRow(int row)
         blockers.emplace_back(widget);
         widget->setEnabled(usable);
     }
-    mBypassName[row]->setText(values.value(QStringLiteral("name")).toString());
+    showBypassName(row, values.value(QStringLiteral("name")).toString());
     mBypassStartDate[row]->setDateStamp(values.value(QStringLiteral("sd")).toInt());
     mBypassStartTime[row]->setTimeStamp(values.value(QStringLiteral("st")).toInt());
     mBypassEndDate[row]->setDateStamp(values.value(QStringLiteral("ed")).toInt());
@@ -281,7 +295,7 @@ void MainWindow::TimeBypassRowCountChanged(int rows)
             widget->setEnabled(false);
         }
         mBypassEnabled[row]->setChecked(false);
-        mBypassName[row]->clear();
+        showBypassName(row, QString());
         mBypassStartDate[row]->setDateStamp(ClearedBypassDate);
         mBypassStartTime[row]->setTimeStamp(0);
         mBypassEndDate[row]->setDateStamp(ClearedBypassDate);

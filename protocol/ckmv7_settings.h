@@ -138,6 +138,8 @@ public:
 
     // The working copy of the time-slot table.
     const QVariantList &timeSlots() const { return mTimeSlots.working; }
+    // The name of a bypass row that the user has just added.
+    static QString newBypassRowName();
     // The working copy of the bypass calendar, one map per row.
     const QVariantList &bypassRows() const { return mBypass.working; }
 

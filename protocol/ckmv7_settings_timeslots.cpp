@@ -231,7 +231,7 @@ void cKMV7_Settings::setBypassEnabled(int value, int index)
         // Enabling the row after the last one adds it, enabled whatever the value.
         mBypass.working.append(QVariantMap {
                 {QStringLiteral("en"), 1},
-                {QStringLiteral("name"), tr("new")},
+                {QStringLiteral("name"), newBypassRowName()},
                 {QStringLiteral("sd"), NewBypassDate},
                 {QStringLiteral("st"), NewBypassStartTime},
                 {QStringLiteral("ed"), NewBypassDate},
@@ -241,6 +241,11 @@ void cKMV7_Settings::setBypassEnabled(int value, int index)
         return;
     }
     setBypassKey("setBypassEnabled", index, QStringLiteral("en"), value != 0 ? 1 : 0);
+}
+
+QString cKMV7_Settings::newBypassRowName()
+{
+    return tr("new");
 }
 
 void cKMV7_Settings::setBypassName(QString name, int index)

@@ -9,7 +9,10 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace SessionChecks;
@@ -108,6 +111,9 @@ private slots:
         QTest::addColumn<QString>("firstPath");
         QTest::addColumn<QString>("secondField");
         QTest::addColumn<QString>("secondPath");
+        // The second field is committed only once the answer to the first write has reached
+        // the window: the answer comes while the user types.
+        QTest::addColumn<bool>("typing");
 
         for (const int link : {int(Tcp), int(Usb)}) {
             const char *linkName = link == Tcp ? "TCP" : "USB";
@@ -115,13 +121,23 @@ private slots:
                     << link << LimiterItem << "spinBoxLimiterMaxReduction"
                     << "max_reduction"
                     << "spinBoxLimiterTimeUntilSanction"
-                    << "time_till_sanction";
+                    << "time_till_sanction" << false;
             QTest::addRow("time slots, %s", linkName)
                     << link << TimeSlotsItem << "spinBoxReduction_2"
                     << ",3"
                     << "spinBoxReduction_3"
-                    << ",5";
+                    << ",5" << false;
         }
+        QTest::newRow("limiter, the answer while the user types")
+                << int(Tcp) << LimiterItem << "spinBoxLimiterMaxReduction"
+                << "max_reduction"
+                << "spinBoxLimiterTimeUntilSanction"
+                << "time_till_sanction" << true;
+        QTest::newRow("time slots, the answer while the user types")
+                << int(Usb) << TimeSlotsItem << "spinBoxReduction_2"
+                << ",3"
+                << "spinBoxReduction_3"
+                << ",5" << true;
     }
 
     // The user types into one field and, as soon as its write has reached the slow device, into
@@ -135,6 +151,7 @@ private slots:
         QFETCH(QString, firstPath);
         QFETCH(QString, secondField);
         QFETCH(QString, secondPath);
+        QFETCH(bool, typing);
 
         WindowFixture fixture;
         QVERIFY(PageState::apply(fixture.device));
@@ -142,10 +159,20 @@ private slots:
         fixture.device.setReplyDelay(SlowReplyMs);
         int writes = 0;
         countReceived(fixture.device, item + '=', writes);
+        int answers = 0;
+        countSent(fixture.device, item + '=', answers);
 
         QVERIFY(PageActions::typeAndCommit(field(fixture, qPrintable(firstField)), "21"));
         QVERIFY(WindowFixture::waitFor([&] { return writes == 1; }, 10000));
-        QVERIFY(PageActions::typeAndCommit(field(fixture, qPrintable(secondField)), "22"));
+        QWidget *second = field(fixture, qPrintable(secondField));
+        QVERIFY(PageActions::typeInto(second, "22"));
+        if (typing) {
+            // The answer reaches the window, and the poll after it, before the user is done.
+            QVERIFY(WindowFixture::waitFor([&] { return answers == 1; }, 10000));
+            QVERIFY(pollShown(fixture));
+            QCOMPARE(PageActions::shown(second), QString("22"));
+        }
+        second->clearFocus();
 
         QVERIFY2(WindowFixture::waitFor(
                          [&] { return storedAt(fixture.device, item, secondPath) == "22"; }, 20000),
@@ -154,6 +181,54 @@ private slots:
         QVERIFY(pollsAnswered(fixture.device, link == Tcp ? cSimDevice::Tcp : cSimDevice::Usb, 2));
         QCOMPARE(PageActions::shown(field(fixture, qPrintable(firstField))), QString("21"));
         QCOMPARE(PageActions::shown(field(fixture, qPrintable(secondField))), QString("22"));
+    }
+
+    void newBypassRowTakesTheTypedName_data()
+    {
+        QTest::addColumn<bool>("slow"); // the device's answer to the new row comes while typing
+        QTest::newRow("typed at once") << false;
+        QTest::newRow("typed while the device answers") << true;
+    }
+
+    // The user ticks the row after the last one, clicks into its name and types: the name is
+    // what was typed, not the new row's name with the typing after it, also when the device's
+    // answer to the row arrives meanwhile.
+    void newBypassRowTakesTheTypedName()
+    {
+        QFETCH(bool, slow);
+
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        QVERIFY(connectOver(fixture, Tcp));
+        const QString bypass = QStringLiteral("timeslots=*&_bypass");
+        const int rows =
+                QJsonDocument::fromJson(fixture.device.storedValue(bypass).toUtf8()).array().size();
+        if (slow)
+            fixture.device.setReplyDelay(SlowReplyMs);
+        int answers = 0;
+        countSent(fixture.device, bypass + '=', answers);
+
+        auto *tick = fixture.widget<QAbstractButton>(
+                qPrintable(QStringLiteral("checkBoxBypassEnabled_%1").arg(rows + 1)));
+        tick->setFocus();
+        PageActions::press(tick);
+        auto *name = fixture.widget<QLineEdit>(
+                qPrintable(QStringLiteral("lineEditBypassName_%1").arg(rows + 1)));
+        QTRY_VERIFY(name->isEnabled());
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClicks(name, "Sum");
+        if (slow)
+            QVERIFY(WindowFixture::waitFor([&] { return answers == 1; }, 10000));
+        QVERIFY(pollShown(fixture));
+        QTest::keyClicks(name, "mer");
+        QCOMPARE(name->text(), QString("Summer"));
+        name->clearFocus();
+
+        const QString path = QStringLiteral("%1/name").arg(rows);
+        QVERIFY2(WindowFixture::waitFor(
+                         [&] { return storedAt(fixture.device, bypass, path) == "Summer"; }, 15000),
+                 qPrintable(storedAt(fixture.device, bypass, "")));
     }
 
     void valueThePageCannotShowStays_data()

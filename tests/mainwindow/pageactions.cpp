@@ -38,12 +38,19 @@ void choose(QComboBox *combo, int index)
     }
 }
 
-bool typeAndCommit(QWidget *field, const QString &text)
+bool typeInto(QWidget *field, const QString &text)
 {
     if (!focus(field))
         return false;
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
+    return true;
+}
+
+bool typeAndCommit(QWidget *field, const QString &text)
+{
+    if (!typeInto(field, text))
+        return false;
     field->clearFocus();
     return true;
 }

@@ -16,6 +16,9 @@ void choose(QComboBox *combo, int index);
 // Types `text` over the field's whole content and moves the focus away, which commits it. False
 // when the field did not get the focus.
 bool typeAndCommit(QWidget *field, const QString &text);
+// Types `text` over the field's whole content and leaves the focus there: nothing is committed
+// yet. False when the field did not get the focus.
+bool typeInto(QWidget *field, const QString &text);
 // Presses the arrow key `steps` times (up for a positive count) in the field's current section
 // and moves the focus away. False when the field did not get the focus.
 bool stepAndCommit(QWidget *field, int steps);

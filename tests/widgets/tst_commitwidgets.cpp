@@ -89,6 +89,8 @@ private slots:
     void commit();
     void valueItCannotShowStays_data();
     void valueItCannotShowStays();
+    void programWriteWhileTheUserChangesIt_data();
+    void programWriteWhileTheUserChangesIt();
     void changedBackIsAnEditToo_data();
     void changedBackIsAnEditToo();
     void typedHourCommittedOnFocusLoss_data();
@@ -267,6 +269,55 @@ void tst_CommitWidgets::valueItCannotShowStays()
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, 2));
     window.focusAway();
     QCOMPARE(spy.count(), 0);
+}
+
+void tst_CommitWidgets::programWriteWhileTheUserChangesIt_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QVariant>("stepped"); // the value after the user's step up
+    QTest::addColumn<QVariant>("written"); // what the program writes meanwhile
+    QTest::addColumn<bool>("committed");
+
+    QTest::newRow("st_spinbox") << SpinBox << QVariant(1) << QVariant(7) << true;
+    QTest::newRow("st_spinbox, the user's value written")
+            << SpinBox << QVariant(1) << QVariant(1) << false;
+    QTest::newRow("st_doublespinbox") << DoubleSpinBox << QVariant(1.0) << QVariant(2.5) << true;
+    QTest::newRow("TimeSlotSpinBox") << SlotSpinBox << QVariant(1) << QVariant(7) << true;
+    QTest::newRow("TimeSlotTimeEdit") << SlotTimeEdit << QVariant(100) << QVariant(123000) << true;
+    QTest::newRow("cBypassTimeEdit") << BypassTimeEdit << QVariant(100) << QVariant(123000) << true;
+}
+
+// A device's answer that arrives while the user is changing a field (it has the focus, the change
+// is not handed over yet) does not undo the change: the field goes on showing it, and the commit
+// hands it over, unless it is what the answer says.
+void tst_CommitWidgets::programWriteWhileTheUserChangesIt()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QVariant, stepped);
+    QFETCH(QVariant, written);
+    QFETCH(bool, committed);
+
+    QByteArray commitSignal;
+    QAbstractSpinBox *field = makeField(kind, &commitSignal);
+    FocusWindow window(field);
+    QSignalSpy spy(field, QByteArray("2" + commitSignal).constData());
+
+    window.focusIn();
+    QTest::keyClick(field, Qt::Key_Up);
+    const QString shown = field->text();
+    const char *property = kind == SlotSpinBox               ? "Reduction"
+            : kind == SlotTimeEdit || kind == BypassTimeEdit ? "TimeStamp"
+                                                             : "value";
+    QVERIFY(field->setProperty(property, written));
+    QCOMPARE(field->text(), shown);
+    window.focusAway();
+
+    QCOMPARE(spy.size(), committed ? 1 : 0);
+    if (committed)
+        QCOMPARE(spy.at(0), commitArgs(kind, stepped));
+    // The next program write, with the focus elsewhere, is shown.
+    QVERIFY(field->setProperty(property, written));
+    QVERIFY(field->text() != shown || !committed);
 }
 
 void tst_CommitWidgets::changedBackIsAnEditToo_data()

@@ -17,6 +17,10 @@ public:
 
     int index() const { return mIndex; }
     void setIndex(int index) { mIndex = index; }
+    // The user is typing a name not handed over yet; the program must not replace it.
+    bool isEditing() const { return mUserChange.userIsChanging(hasFocus(), text()); }
+    // The program's name for the row, written while the user types: the commit compares with it.
+    void setTextBehind(const QString &name) { mUserChange.programWroteBehind(name); }
 
 signals:
     void MouseUpEvent(QString name, int index);

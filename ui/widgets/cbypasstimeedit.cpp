@@ -21,6 +21,10 @@ cBypassTimeEdit::cBypassTimeEdit(QWidget *parent)
 
 void cBypassTimeEdit::setTimeStamp(int v)
 {
+    if (mUserChange.userIsChanging(hasFocus(), mTimeStamp)) {
+        mUserChange.programWroteBehind(v);
+        return;
+    }
     mTimeStamp = v;
     setTime(StampCodec::timeFromStamp(v));
     mUserChange.programWrote(StampCodec::stampFromTime(QTimeEdit::time()));

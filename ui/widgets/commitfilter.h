@@ -54,6 +54,16 @@ public:
     }
     // At a commit: whether `value` is an edit; if so it counts as handed over.
     bool handOver(const QVariant &value);
+    // Whether the user is changing the field now: it has the focus (`focused`) and shows `shown`,
+    // a value of the user's not handed over yet. A program write (a device's answer that crosses
+    // the typing) must not replace it then; see programWroteBehind.
+    bool userIsChanging(bool focused, const QVariant &shown) const
+    {
+        return focused && mChanged && shown != mLastPut;
+    }
+    // The program wrote `value` while the user was changing the field, which goes on showing the
+    // user's value: the commit compares with the program's.
+    void programWroteBehind(const QVariant &value) { mLastPut = value; }
     // The field handed `value` over on its own (a clamp it was told to commit).
     void handedOver(const QVariant &value) { mLastPut = value; }
 

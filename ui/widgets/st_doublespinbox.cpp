@@ -17,6 +17,10 @@ st_doublespinbox::st_doublespinbox(QWidget *parent)
 
 void st_doublespinbox::setValue(double value)
 {
+    if (mUserChange.userIsChanging(hasFocus(), mLastValue)) {
+        mUserChange.programWroteBehind(qBound(minimum(), value, maximum()));
+        return;
+    }
     QDoubleSpinBox::setValue(value);
     mUserChange.programWrote(this->value());
 }

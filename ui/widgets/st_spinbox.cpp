@@ -31,6 +31,11 @@ void st_spinbox::setMaxLimit(int v)
 
 void st_spinbox::setValue(int value)
 {
+    if (mUserChange.userIsChanging(hasFocus(), mLastValue)) {
+        mUserChange.programWroteBehind(qBound(minimum(), value, maximum()));
+        mClampPending = false;
+        return;
+    }
     mClampPending = false;
     QSpinBox::setValue(value);
     mUserChange.programWrote(this->value());

@@ -20,6 +20,10 @@ TimeSlotSpinBox::TimeSlotSpinBox(QWidget *parent)
 
 void TimeSlotSpinBox::setReduction(int v)
 {
+    if (mUserChange.userIsChanging(hasFocus(), mReduction)) {
+        mUserChange.programWroteBehind(qBound(minimum(), mCloneState ? mCloneValue : v, maximum()));
+        return;
+    }
     mReduction = v;
     setValue(mCloneState ? mCloneValue : v);
     // What it shows: a reduction it cannot show stays the slot's until the user changes it.

@@ -21,6 +21,10 @@ TimeSlotTimeEdit::TimeSlotTimeEdit(QWidget *parent)
 
 void TimeSlotTimeEdit::setTimeStamp(int v)
 {
+    if (mUserChange.userIsChanging(hasFocus(), mTimeStamp)) {
+        mUserChange.programWroteBehind(mCloneState ? mCloneValue : v);
+        return;
+    }
     mTimeStamp = v;
     const QTime time = StampCodec::timeFromStamp(mCloneState ? mCloneValue : v);
     if (time.isValid()) {
