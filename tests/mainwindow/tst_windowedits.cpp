@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -177,7 +178,8 @@ private slots:
     }
 
     // A row ticked after the device's last one can be named at once: its fields are usable and
-    // show the new row, and the name typed goes out with it.
+    // show the new row, its given name as the name field's hint, and the name typed goes out with
+    // it.
     void tickedBypassRowTakesItsNameAtOnce()
     {
         const QString item = QStringLiteral("timeslots=*&_bypass");
@@ -192,7 +194,8 @@ private slots:
 
         PageActions::press(box);
         QVERIFY(name->isEnabled());
-        QCOMPARE(PageActions::shown(name), QStringLiteral("new"));
+        QCOMPARE(PageActions::shown(name), QString());
+        QCOMPARE(static_cast<QLineEdit *>(name)->placeholderText(), QStringLiteral("new"));
         QCOMPARE(PageActions::shown(mFixture.widget<QWidget>("timeEditBypassStart_" + row)),
                  QStringLiteral("08:00:00"));
         QVERIFY(PageActions::typeAndCommit(name, QStringLiteral("Kermis")));
