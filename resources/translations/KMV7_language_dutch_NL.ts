@@ -1040,6 +1040,38 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>Loading the file leaves those pages as they are.</source>
         <translation>Bij het laden van het bestand blijven die pagina&apos;s zoals ze zijn.</translation>
     </message>
+    <message>
+        <source>Changes not confirmed</source>
+        <translation>Wijzigingen niet bevestigd</translation>
+    </message>
+    <message>
+        <source>The KMV-7 was connected anew before it had confirmed your changes on these pages: %1.</source>
+        <translation>De KMV-7 werd opnieuw verbonden voordat hij uw wijzigingen op deze pagina&apos;s had bevestigd: %1.</translation>
+    </message>
+    <message>
+        <source>They may not have reached the device, and were not sent again. The pages now show the device&apos;s own settings: check them, and make the changes again where they are missing.</source>
+        <translation>Ze hebben het apparaat mogelijk niet bereikt en zijn niet opnieuw verzonden. De pagina&apos;s tonen nu de eigen instellingen van het apparaat: controleer ze en breng de wijzigingen opnieuw aan waar ze ontbreken.</translation>
+    </message>
+    <message>
+        <source>Not loaded:</source>
+        <translation>Niet geladen:</translation>
+    </message>
+    <message>
+        <source>the page has not been read from the KMV-7 yet</source>
+        <translation>de pagina is nog niet uit de KMV-7 gelezen</translation>
+    </message>
+    <message>
+        <source>a value outside what the page can show (%1)</source>
+        <translation>een waarde buiten wat de pagina kan tonen (%1)</translation>
+    </message>
+    <message>
+        <source>its line could not be read</source>
+        <translation>de regel kon niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>not in the file</source>
+        <translation>niet in het bestand</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
@@ -1345,6 +1377,65 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>The device has not reported these settings since it was connected.</source>
         <translation>Het apparaat heeft deze instellingen niet gemeld sinds het werd verbonden.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not one of %3</source>
+        <translation>%1: %2 is niet een van %3</translation>
+    </message>
+    <message>
+        <source>the zones of the list</source>
+        <translation>de zones van de lijst</translation>
+    </message>
+    <message>
+        <source>copy of day %1</source>
+        <translation>kopie van dag %1</translation>
+    </message>
+    <message>
+        <source>row %1 </source>
+        <translation>rij %1 </translation>
+    </message>
+</context>
+<context>
+    <name>cPageLimits</name>
+    <message>
+        <source>%1: %2 is outside %3 - %4</source>
+        <translation>%1: %2 valt buiten %3 - %4</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>rij %1</translation>
+    </message>
+    <message>
+        <source>%1: no date</source>
+        <translation>%1: geen datum</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no date</source>
+        <translation>%1: %2 is geen datum</translation>
+    </message>
+    <message>
+        <source>%1: the page has %2 rows</source>
+        <translation>%1: de pagina heeft %2 rijen</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no time of day</source>
+        <translation>%1: %2 is geen tijdstip</translation>
+    </message>
+    <message>
+        <source>time slot %1</source>
+        <translation>tijdslot %1</translation>
+    </message>
+    <message>
+        <source>%1: the name has %2 characters, the page takes %3</source>
+        <translation>%1: de naam heeft %2 tekens, de pagina neemt er %3</translation>
+    </message>
+    <message>
+        <source>%1: the selector has no entry %2</source>
+        <translation>%1: de keuzelijst heeft geen keuze %2</translation>
+    </message>
+    <message>
+        <source>%1: the text has %2 characters, the page takes %3</source>
+        <translation>%1: de tekst heeft %2 tekens, de pagina neemt er %3</translation>
     </message>
 </context>
 <context>
