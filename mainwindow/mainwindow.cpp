@@ -6,6 +6,7 @@
 #include "ckmv7_settings.h"
 #include "ctcpclient.h"
 #include "dialogcalibrate.h"
+#include "dialogplacement.h"
 #include "kmv7resources.h"
 #include "ownerfields.h"
 #include "scrollableform.h"
@@ -15,11 +16,16 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
 
 const QString LanguageKey = QStringLiteral("language");
+
+// Room for the window manager's frame around the window, which is not known before the window is
+// shown.
+const QMargins FrameAllowance(8, 32, 8, 8);
 
 struct Language
 {
@@ -77,6 +83,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 {
     initKmv7Resources();
     mForm = setupScrollableForm(*this, *ui);
+    fitToScreen();
     installOwnerFieldValidators(*ui);
 
     // Nothing shows these again: the language comes from the ini file only, and the device is
@@ -110,6 +117,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     mTcpClient = new cTcpClient;
     mUdpBroadcast = new UdpBroadcast;
+    mDialogPlacement = new DialogPlacement(this);
+    mDialogPlacement->watch(mUdpBroadcast);
     connectTcpLinkAndDiscovery();
     mUdpBroadcast->setDeviceName(QStringLiteral("USR-TCP232-T2"));
     mUdpBroadcast->setSearchDelay(mSetup.searchDelayMs);
@@ -139,6 +148,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     mCalibrator = new cCalibrator;
     mCalibrateDialog = new DialogCalibrate;
     mCalibrateDialog->hide();
+    mDialogPlacement->watch(mCalibrateDialog);
     connectCalibrator();
 
     InitGui();
@@ -165,6 +175,18 @@ MainWindow::~MainWindow()
     delete mFwUpdater;
     delete mCalibrator;
     delete mCalibrateDialog;
+}
+
+void MainWindow::fitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(size().boundedTo(area.size().shrunkBy(FrameAllowance)));
+    QRect framed(QPoint(0, 0), size().grownBy(FrameAllowance));
+    framed.moveCenter(area.center());
+    move(framed.topLeft());
 }
 
 void MainWindow::applyStoredLanguage()

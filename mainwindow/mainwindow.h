@@ -18,6 +18,7 @@
 class QPrinter;
 class QSettings;
 class DialogCalibrate;
+class DialogPlacement;
 class TimeSlotSpinBox;
 class TimeSlotTimeEdit;
 class cApplication;
@@ -170,6 +171,10 @@ private slots:
 
 private:
     // mainwindow.cpp
+    // The form's own size is larger than many screens, and un-maximised the window would reach
+    // past the screen's edges: its normal size is at most the screen's available area, less room
+    // for the frame, and it lies centred there.
+    void fitToScreen();
     void applyStoredLanguage();
     QString versionText() const;
     // Asked before closing while a firmware update runs; true when the user closes all the same.
@@ -270,6 +275,8 @@ private:
     cFwUpdater *mFwUpdater = nullptr;
     cCalibrator *mCalibrator = nullptr;
     DialogCalibrate *mCalibrateDialog = nullptr;
+    // Opens the two dialogs above centred over the window.
+    DialogPlacement *mDialogPlacement = nullptr;
 
     QString mServiceCode;
     // What the window knows of the connected device, from its last restart or change on.
