@@ -15,7 +15,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDebug>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
 
@@ -65,6 +67,11 @@ MainWindowSetup MainWindowSetup::fromApplication()
     setup.iniFileName = defaultIniFileName();
     setup.prompts = WindowPrompts::dialogs();
     return setup;
+}
+
+QString MainWindowSetup::defaultQtTranslationsFolder()
+{
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
 }
 
 QString MainWindowSetup::defaultIniFileName()
@@ -210,15 +217,26 @@ void MainWindow::applyStoredLanguage()
 
 void MainWindow::LanguageChanged(int index)
 {
-    const QString resource = ui->comboBoxLanguage->itemData(index).toString();
-    // A failed load leaves the translator empty, and the texts stay as written.
-    (void)mTranslator.load(resource);
-    QCoreApplication::installTranslator(&mTranslator);
-
     // Every other index, also -1 for no current item, has the last row's locale.
     const Language &row =
             Languages[index >= 0 && index < LanguageCount - 1 ? index : LanguageCount - 1];
     mLocale = QLocale(row.language, row.country);
+
+    // Qt's own texts (the buttons of message boxes, the file dialog, the print preview) in the
+    // same language. Without them those texts stay English; the program's own are not touched.
+    if (!mQtTranslator.load(mLocale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            mSetup.qtTranslationsFolder))
+        qDebug().noquote() << QStringLiteral("MainWindow::LanguageChanged -> no translation of "
+                                             "Qt's own texts for %1 in %2")
+                                      .arg(mLocale.name(), mSetup.qtTranslationsFolder);
+    QCoreApplication::installTranslator(&mQtTranslator);
+
+    const QString resource = ui->comboBoxLanguage->itemData(index).toString();
+    // A failed load leaves the translator empty, and the texts stay as written. Installed last,
+    // the program's own texts come before Qt's.
+    (void)mTranslator.load(resource);
+    QCoreApplication::installTranslator(&mTranslator);
+
     QLocale::setDefault(mLocale);
 }
 
@@ -234,7 +252,11 @@ void MainWindow::changeEvent(QEvent *event)
         return;
     ui->retranslateUi(mForm);
     setControlsState(mConnectionState);
-    ui->dateEditSampleDate->setLocale(mLocale);
+    // Every date of the form, the sample page's among them, and the names of months and days in
+    // their calendars.
+    const QList<QDateEdit *> dates = mForm->findChildren<QDateEdit *>();
+    for (QDateEdit *date : dates)
+        date->setLocale(mLocale);
     ui->customPlot->setLocale(mLocale);
 }
 

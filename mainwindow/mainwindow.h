@@ -59,10 +59,13 @@ struct MainWindowSetup
     int searchDelayMs = UdpBroadcast::DefaultSearchDelayMs;
     // How often a settings group the read-out could not read is asked again.
     int readOutSlowRepeatMs = cDeviceSession::DefaultSlowRepeatMs;
+    // Where Qt's own translations lie (Debian's qttranslations5-l10n).
+    QString qtTranslationsFolder = defaultQtTranslationsFolder();
 
     // The application's arguments, "KMV7.ini" in the program's directory and the real dialogs.
     static MainWindowSetup fromApplication();
     static QString defaultIniFileName();
+    static QString defaultQtTranslationsFolder();
 };
 
 // The one top-level window and the controller of the program. The constructor builds the form
@@ -265,6 +268,7 @@ private:
     QSettings *mIniFile = nullptr;
     EConnectionStates mConnectionState = StateDisconnected;
     QTranslator mTranslator;
+    QTranslator mQtTranslator;
     QLocale mLocale;
 
     cApplication *mUsbApplication = nullptr;

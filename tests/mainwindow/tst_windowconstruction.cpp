@@ -134,6 +134,26 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("language")).toString(), QString::number(index));
     }
 
+    // Without Qt's own translations the window starts in its language all the same, with Qt's
+    // texts as Qt writes them, and the log says what is missing.
+    void qtTranslationMissing()
+    {
+        WindowFixture fixture;
+        QSettings(fixture.iniFileName(), QSettings::IniFormat)
+                .setValue(QStringLiteral("language"), 1);
+        const QString missing = fixture.folder() + QStringLiteral("/none");
+        fixture.adjustSetup = [&](MainWindowSetup &setup) { setup.qtTranslationsFolder = missing; };
+        LogCapture log;
+        fixture.build();
+        QTRY_COMPARE(fixture.widget<QPushButton>("pushButtonHistory")->text(),
+                     QStringLiteral("Historie"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(log.matching(QStringLiteral("no translation of Qt's own texts for nl_NL in ")
+                              + missing)
+                         .size(),
+                 1);
+    }
+
     void screenSizes_data()
     {
         QTest::addColumn<QSize>("size");
