@@ -31,9 +31,7 @@ void placeDialogOver(QWidget &dialog, const QWidget *window)
     // Placed before its native window exists, the dialog is created there and Qt's own placement
     // leaves it alone. The place is given without the frame, which the window manager then adds
     // around it, whether the dialog's window exists yet or not.
-    const QRect inside = placed.marginsRemoved(frame);
-    if (inside != dialog.geometry())
-        dialog.setGeometry(inside);
+    dialog.setGeometry(placed.marginsRemoved(frame));
     dialog.winId();
     if (QWindow *handle = dialog.windowHandle())
         handle->setTransientParent(anchor->windowHandle());
