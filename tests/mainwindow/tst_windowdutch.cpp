@@ -256,7 +256,7 @@ private slots:
         PromptRequest question;
         question.kind = PromptRequest::Question;
         question.buttons = PromptRequest::OkCancel;
-        question.text = tr("Do you want to load default settings?");
+        question.text = QStringLiteral("Wilt u de standaardinstellingen laden?");
         const QStringList box = readNextDialog([&] { dialogs.message(question); });
         QVERIFY2(box.contains(QStringLiteral("Annuleren")), qPrintable(box.join(", ")));
 
@@ -283,10 +283,11 @@ private slots:
             QVERIFY2(date && date->calendarPopup(), name);
             QCalendarWidget *calendar = date->calendarWidget();
             QCOMPARE(calendar->locale().language(), QLocale::Dutch);
-            const QString month =
-                    calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))
-                            ->text();
-            QCOMPARE(month, QLocale(QLocale::Dutch).standaloneMonthName(calendar->monthShown()));
+            const auto *month =
+                    calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+            QVERIFY(month);
+            QCOMPARE(month->text(),
+                     QLocale(QLocale::Dutch).standaloneMonthName(calendar->monthShown()));
         }
     }
 
