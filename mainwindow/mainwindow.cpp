@@ -6,6 +6,7 @@
 #include "ckmv7_settings.h"
 #include "ctcpclient.h"
 #include "dialogcalibrate.h"
+#include "dialogplacement.h"
 #include "kmv7resources.h"
 #include "ownerfields.h"
 #include "scrollableform.h"
@@ -14,12 +15,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDebug>
+#include <QLibraryInfo>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
 
 const QString LanguageKey = QStringLiteral("language");
+
+// Room for the window manager's frame around the window, which is not known before the window is
+// shown.
+const QMargins FrameAllowance(8, 32, 8, 8);
 
 struct Language
 {
@@ -61,6 +69,11 @@ MainWindowSetup MainWindowSetup::fromApplication()
     return setup;
 }
 
+QString MainWindowSetup::defaultQtTranslationsFolder()
+{
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+}
+
 QString MainWindowSetup::defaultIniFileName()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/KMV7.ini");
@@ -77,6 +90,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 {
     initKmv7Resources();
     mForm = setupScrollableForm(*this, *ui);
+    fitToScreen();
     installOwnerFieldValidators(*ui);
 
     // Nothing shows these again: the language comes from the ini file only, and the device is
@@ -110,6 +124,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     mTcpClient = new cTcpClient;
     mUdpBroadcast = new UdpBroadcast;
+    mDialogPlacement = new DialogPlacement(this);
+    mDialogPlacement->watch(mUdpBroadcast);
     connectTcpLinkAndDiscovery();
     mUdpBroadcast->setDeviceName(QStringLiteral("USR-TCP232-T2"));
     mUdpBroadcast->setSearchDelay(mSetup.searchDelayMs);
@@ -139,6 +155,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     mCalibrator = new cCalibrator;
     mCalibrateDialog = new DialogCalibrate;
     mCalibrateDialog->hide();
+    mDialogPlacement->watch(mCalibrateDialog);
     connectCalibrator();
 
     InitGui();
@@ -168,6 +185,18 @@ MainWindow::~MainWindow()
     delete mCalibrateDialog;
 }
 
+void MainWindow::fitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(size().boundedTo(area.size().shrunkBy(FrameAllowance)));
+    QRect framed(QPoint(0, 0), size().grownBy(FrameAllowance));
+    framed.moveCenter(area.center());
+    move(framed.topLeft());
+}
+
 void MainWindow::applyStoredLanguage()
 {
     bool isNumber = false;
@@ -189,15 +218,26 @@ void MainWindow::applyStoredLanguage()
 
 void MainWindow::LanguageChanged(int index)
 {
-    const QString resource = ui->comboBoxLanguage->itemData(index).toString();
-    // A failed load leaves the translator empty, and the texts stay as written.
-    (void)mTranslator.load(resource);
-    QCoreApplication::installTranslator(&mTranslator);
-
     // Every other index, also -1 for no current item, has the last row's locale.
     const Language &row =
             Languages[index >= 0 && index < LanguageCount - 1 ? index : LanguageCount - 1];
     mLocale = QLocale(row.language, row.country);
+
+    // Qt's own texts (the buttons of message boxes, the file dialog, the print preview) in the
+    // same language. Without them those texts stay English; the program's own are not touched.
+    if (!mQtTranslator.load(mLocale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            mSetup.qtTranslationsFolder))
+        qDebug().noquote() << QStringLiteral("MainWindow::LanguageChanged -> no translation of "
+                                             "Qt's own texts for %1 in %2")
+                                      .arg(mLocale.name(), mSetup.qtTranslationsFolder);
+    QCoreApplication::installTranslator(&mQtTranslator);
+
+    const QString resource = ui->comboBoxLanguage->itemData(index).toString();
+    // A failed load leaves the translator empty, and the texts stay as written. Installed last,
+    // the program's own texts come before Qt's.
+    (void)mTranslator.load(resource);
+    QCoreApplication::installTranslator(&mTranslator);
+
     QLocale::setDefault(mLocale);
 }
 
@@ -213,7 +253,11 @@ void MainWindow::changeEvent(QEvent *event)
         return;
     ui->retranslateUi(mForm);
     setControlsState(mConnectionState);
-    ui->dateEditSampleDate->setLocale(mLocale);
+    // Every date of the form, the sample page's among them, and the names of months and days in
+    // their calendars.
+    const QList<QDateEdit *> dates = mForm->findChildren<QDateEdit *>();
+    for (QDateEdit *date : dates)
+        date->setLocale(mLocale);
     ui->customPlot->setLocale(mLocale);
 }
 

@@ -19,6 +19,7 @@
 class QPrinter;
 class QSettings;
 class DialogCalibrate;
+class DialogPlacement;
 class TimeSlotSpinBox;
 class TimeSlotTimeEdit;
 class cApplication;
@@ -60,10 +61,13 @@ struct MainWindowSetup
     int searchDelayMs = UdpBroadcast::DefaultSearchDelayMs;
     // How often a settings group the read-out could not read is asked again.
     int readOutSlowRepeatMs = cDeviceSession::DefaultSlowRepeatMs;
+    // Where Qt's own translations lie (Debian's qttranslations5-l10n).
+    QString qtTranslationsFolder = defaultQtTranslationsFolder();
 
     // The application's arguments, "KMV7.ini" in the program's directory and the real dialogs.
     static MainWindowSetup fromApplication();
     static QString defaultIniFileName();
+    static QString defaultQtTranslationsFolder();
 };
 
 // The one top-level window and the controller of the program. The constructor builds the form
@@ -172,6 +176,10 @@ private slots:
 
 private:
     // mainwindow.cpp
+    // The form's own size is larger than many screens, and un-maximised the window would reach
+    // past the screen's edges: its normal size is at most the screen's available area, less room
+    // for the frame, and it lies centred there.
+    void fitToScreen();
     void applyStoredLanguage();
     QString versionText() const;
     // Asked before closing while a firmware update runs; true when the user closes all the same.
@@ -284,6 +292,7 @@ private:
     QSettings *mIniFile = nullptr;
     EConnectionStates mConnectionState = StateDisconnected;
     QTranslator mTranslator;
+    QTranslator mQtTranslator;
     QLocale mLocale;
 
     cApplication *mUsbApplication = nullptr;
@@ -294,6 +303,8 @@ private:
     cFwUpdater *mFwUpdater = nullptr;
     cCalibrator *mCalibrator = nullptr;
     DialogCalibrate *mCalibrateDialog = nullptr;
+    // Opens the two dialogs above centred over the window.
+    DialogPlacement *mDialogPlacement = nullptr;
     cPageLimits *mPageLimits = nullptr;
 
     QString mServiceCode;

@@ -5,23 +5,37 @@
 #include <QStringList>
 #include <QTime>
 
+// The texts are shown in the user's language as the rows are emitted.
 const std::array<cKMV7_Settings::EventBit, cKMV7_Settings::EventBitCount>
-        cKMV7_Settings::EventBits = { {
-                { 0x1, "Microphone removed", "Microphone detected" },
-                { 0x2, "Open cover", "Cover closed" },
-                { 0x4, "No line level detected", "Line level detected" },
-                { 0x8, "Live mode active", "Line mode active" },
-                { 0x20, "Powerdown", "Powerup" },
-                { 0x40, "Overload line level", "Line level normal" },
-                { 0x80, "Sanction active", "Sanction inactive" },
-                { 0x200, "Configuration changed", nullptr },
-                { 0x800, "Reset switch active", "Reset switch inactive" },
-                { 0x1000, "Email error", "Email ok" },
-                { 0x2000, "Storage error", "Storage ok" },
-                { 0x4000, "Ethernet link status changed", nullptr },
-                { 0x8000, "Realtime clock error", "Realtime clock ok" },
-                { 0x10000, "Audio IN signal to high", "Audio IN signal ok" },
-        } };
+        cKMV7_Settings::EventBits = {{
+                {0x1, QT_TRANSLATE_NOOP("cKMV7_Settings", "Microphone removed"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Microphone detected")},
+                {0x2, QT_TRANSLATE_NOOP("cKMV7_Settings", "Open cover"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Cover closed")},
+                {0x4, QT_TRANSLATE_NOOP("cKMV7_Settings", "No line level detected"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Line level detected")},
+                {0x8, QT_TRANSLATE_NOOP("cKMV7_Settings", "Live mode active"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Line mode active")},
+                {0x20, QT_TRANSLATE_NOOP("cKMV7_Settings", "Powerdown"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Powerup")},
+                {0x40, QT_TRANSLATE_NOOP("cKMV7_Settings", "Overload line level"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Line level normal")},
+                {0x80, QT_TRANSLATE_NOOP("cKMV7_Settings", "Sanction active"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Sanction inactive")},
+                {0x200, QT_TRANSLATE_NOOP("cKMV7_Settings", "Configuration changed"), nullptr},
+                {0x800, QT_TRANSLATE_NOOP("cKMV7_Settings", "Reset switch active"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Reset switch inactive")},
+                {0x1000, QT_TRANSLATE_NOOP("cKMV7_Settings", "Email error"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Email ok")},
+                {0x2000, QT_TRANSLATE_NOOP("cKMV7_Settings", "Storage error"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Storage ok")},
+                {0x4000, QT_TRANSLATE_NOOP("cKMV7_Settings", "Ethernet link status changed"),
+                 nullptr},
+                {0x8000, QT_TRANSLATE_NOOP("cKMV7_Settings", "Realtime clock error"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Realtime clock ok")},
+                {0x10000, QT_TRANSLATE_NOOP("cKMV7_Settings", "Audio IN signal to high"),
+                 QT_TRANSLATE_NOOP("cKMV7_Settings", "Audio IN signal ok")},
+        }};
 
 namespace {
 
@@ -85,11 +99,11 @@ void cKMV7_Settings::UpdateEvents(QString payload)
 
         for (const EventBit &event : EventBits) {
             if (newBits & event.bit)
-                emit EventsData(timestamp, QString::fromLatin1(event.setText));
+                emit EventsData(timestamp, tr(event.setText));
         }
         for (const EventBit &event : EventBits) {
             if ((clearedBits & event.bit) && event.clearedText)
-                emit EventsData(timestamp, QString::fromLatin1(event.clearedText));
+                emit EventsData(timestamp, tr(event.clearedText));
         }
         previous = current;
     }

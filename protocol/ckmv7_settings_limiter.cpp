@@ -56,17 +56,17 @@ QString sanctionText(int type)
 {
     switch (type) {
     case 0:
-        return QStringLiteral("Sanction");
+        return cKMV7_Settings::tr("Sanction");
     case 1:
-        return QStringLiteral("Sanction - Cover");
+        return cKMV7_Settings::tr("Sanction - Cover");
     case 2:
-        return QStringLiteral("Sanction - Microphone");
+        return cKMV7_Settings::tr("Sanction - Microphone");
     case 8:
-        return QStringLiteral("Sanction - Clock");
+        return cKMV7_Settings::tr("Sanction - Clock");
     case 16:
-        return QStringLiteral("Sanction - Phase");
+        return cKMV7_Settings::tr("Sanction - Phase");
     default:
-        return QStringLiteral("Sanction - Multiple!!");
+        return cKMV7_Settings::tr("Sanction - Multiple!!");
     }
 }
 

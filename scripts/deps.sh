@@ -3,7 +3,7 @@
 
 KMV7_PACKAGES=(
     cmake g++ ninja-build
-    qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools
+    qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libqcustomplot-dev libhidapi-dev libbenchmark-dev
     xvfb fonts-liberation2 tzdata iproute2 util-linux desktop-file-utils
     binutils srecord zlib1g-dev

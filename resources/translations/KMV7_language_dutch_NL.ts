@@ -1394,6 +1394,134 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>row %1 </source>
         <translation>rij %1 </translation>
     </message>
+    <message>
+        <source>Microphone removed</source>
+        <translation>Microfoon verwijderd</translation>
+    </message>
+    <message>
+        <source>Microphone detected</source>
+        <translation>Microfoon gedetecteerd</translation>
+    </message>
+    <message>
+        <source>Open cover</source>
+        <translation>Deksel open</translation>
+    </message>
+    <message>
+        <source>Cover closed</source>
+        <translation>Deksel gesloten</translation>
+    </message>
+    <message>
+        <source>No line level detected</source>
+        <translation>Geen lijnniveau gedetecteerd</translation>
+    </message>
+    <message>
+        <source>Line level detected</source>
+        <translation>Lijnniveau gedetecteerd</translation>
+    </message>
+    <message>
+        <source>Live mode active</source>
+        <translation>Live-modus actief</translation>
+    </message>
+    <message>
+        <source>Line mode active</source>
+        <translation>Lijnmodus actief</translation>
+    </message>
+    <message>
+        <source>Powerdown</source>
+        <translation>Uitgeschakeld</translation>
+    </message>
+    <message>
+        <source>Powerup</source>
+        <translation>Ingeschakeld</translation>
+    </message>
+    <message>
+        <source>Overload line level</source>
+        <translation>Overbelasting lijnniveau</translation>
+    </message>
+    <message>
+        <source>Line level normal</source>
+        <translation>Lijnniveau normaal</translation>
+    </message>
+    <message>
+        <source>Sanction active</source>
+        <translation>Sanctie actief</translation>
+    </message>
+    <message>
+        <source>Sanction inactive</source>
+        <translation>Sanctie inactief</translation>
+    </message>
+    <message>
+        <source>Configuration changed</source>
+        <translation>Configuratie gewijzigd</translation>
+    </message>
+    <message>
+        <source>Reset switch active</source>
+        <translation>Resetschakelaar actief</translation>
+    </message>
+    <message>
+        <source>Reset switch inactive</source>
+        <translation>Resetschakelaar inactief</translation>
+    </message>
+    <message>
+        <source>Email error</source>
+        <translation>E-mailfout</translation>
+    </message>
+    <message>
+        <source>Email ok</source>
+        <translation>E-mail in orde</translation>
+    </message>
+    <message>
+        <source>Storage error</source>
+        <translation>Opslagfout</translation>
+    </message>
+    <message>
+        <source>Storage ok</source>
+        <translation>Opslag in orde</translation>
+    </message>
+    <message>
+        <source>Ethernet link status changed</source>
+        <translation>Status van de ethernetverbinding gewijzigd</translation>
+    </message>
+    <message>
+        <source>Realtime clock error</source>
+        <translation>Fout in de realtimeklok</translation>
+    </message>
+    <message>
+        <source>Realtime clock ok</source>
+        <translation>Realtimeklok in orde</translation>
+    </message>
+    <message>
+        <source>Audio IN signal to high</source>
+        <translation>Audio-ingangssignaal te hoog</translation>
+    </message>
+    <message>
+        <source>Audio IN signal ok</source>
+        <translation>Audio-ingangssignaal in orde</translation>
+    </message>
+    <message>
+        <source>Sanction</source>
+        <translation type="unfinished">Sanctie</translation>
+    </message>
+    <message>
+        <source>Sanction - Cover</source>
+        <translation>Sanctie - Deksel</translation>
+    </message>
+    <message>
+        <source>Sanction - Microphone</source>
+        <translation>Sanctie - Microfoon</translation>
+    </message>
+    <message>
+        <source>Sanction - Clock</source>
+        <translation>Sanctie - Klok</translation>
+    </message>
+    <message>
+        <source>Sanction - Phase</source>
+        <translation>Sanctie - Fase</translation>
+    </message>
+    <message>
+        <source>Sanction - Multiple!!</source>
+        <translation>Sanctie - Meerdere!!</translation>
+    </message>
 </context>
 <context>
     <name>cPageLimits</name>

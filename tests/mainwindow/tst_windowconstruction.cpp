@@ -1,7 +1,9 @@
 // The main window as it is built and taken down: the wiring without a single unresolved
 // connection, the hidden widgets, the switches "-cal" and "-debug", the language from the ini
 // file, the title, the disconnected look, the close and the ini file written at exit; the window
-// on screens smaller than the form, with the connection state in view and no Tab stop of its own.
+// on screens smaller than the form, with the connection state in view and no Tab stop of its own,
+// its normal size within the screen, and its own dialogs opening centred over it.
+#include "dialogcalibrate.h"
 #include "logcapture.h"
 #include "pageactions.h"
 #include "ui_mainwindow.h"
@@ -20,6 +22,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QWindow>
 #include <QtTest>
 
 class tst_WindowConstruction : public QObject
@@ -131,6 +134,26 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("language")).toString(), QString::number(index));
     }
 
+    // Without Qt's own translations the window starts in its language all the same, with Qt's
+    // texts as Qt writes them, and the log says what is missing.
+    void qtTranslationMissing()
+    {
+        WindowFixture fixture;
+        QSettings(fixture.iniFileName(), QSettings::IniFormat)
+                .setValue(QStringLiteral("language"), 1);
+        const QString missing = fixture.folder() + QStringLiteral("/none");
+        fixture.adjustSetup = [&](MainWindowSetup &setup) { setup.qtTranslationsFolder = missing; };
+        LogCapture log;
+        fixture.build();
+        QTRY_COMPARE(fixture.widget<QPushButton>("pushButtonHistory")->text(),
+                     QStringLiteral("Historie"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(log.matching(QStringLiteral("no translation of Qt's own texts for nl_NL in ")
+                              + missing)
+                         .size(),
+                 1);
+    }
+
     void screenSizes_data()
     {
         QTest::addColumn<QSize>("size");
@@ -152,7 +175,6 @@ private slots:
         QFETCH(bool, fitsWidth);
         WindowFixture fixture;
         MainWindow &window = fixture.build();
-        QCOMPARE(window.size(), QSize(1379, 1110));
         QVERIFY2(window.minimumSizeHint().width() <= 1024
                          && window.minimumSizeHint().height() <= 600,
                  qPrintable(QStringLiteral("%1 x %2")
@@ -195,6 +217,77 @@ private slots:
                 const QRect place(shown->mapTo(&window, QPoint(0, 0)), shown->size());
                 QVERIFY2(window.rect().contains(place), name);
             }
+        }
+    }
+
+    // Un-maximised, the window fits the screen it opens on, with room for its frame, and lies
+    // centred there; the form it holds is larger than the test platform's screen.
+    void normalSizeFitsTheScreen()
+    {
+        WindowFixture fixture;
+        MainWindow &window = fixture.build();
+        const QRect area = window.screen()->availableGeometry();
+        QVERIFY(fixture.widget<QMainWindow>("formMainWindow")->width() > area.width());
+        const QString seen = QStringLiteral("%1, %2 %3 x %4 on %5 x %6")
+                                     .arg(window.x())
+                                     .arg(window.y())
+                                     .arg(window.width())
+                                     .arg(window.height())
+                                     .arg(area.width())
+                                     .arg(area.height());
+        QVERIFY2(window.width() < area.width() && window.height() < area.height(),
+                 qPrintable(seen));
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(seen));
+        // Centred as well as a frame not known before the window is shown allows.
+        const QPoint offset = window.frameGeometry().center() - area.center();
+        QVERIFY2(qAbs(offset.x()) <= 10 && qAbs(offset.y()) <= 20, qPrintable(seen));
+    }
+
+    void ownDialogsOpenOverTheWindow_data()
+    {
+        QTest::addColumn<bool>("calibration");
+        QTest::newRow("calibration") << true;
+        QTest::newRow("discovery") << false;
+    }
+
+    // The calibration box and the discovery dialog show themselves: each time they open centred
+    // over the window, wherever it lies, and in front of it.
+    void ownDialogsOpenOverTheWindow()
+    {
+        QFETCH(bool, calibration);
+        WindowFixture fixture;
+        MainWindow &window = fixture.build();
+        const QRect area = window.screen()->availableGeometry();
+        for (const QPoint &place :
+             {area.topLeft() + QPoint(20, 30), area.topLeft() + QPoint(150, 90)}) {
+            window.setGeometry(QRect(place, area.size() * 0.7));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QDialog *dialog = fixture.discoveryDialog();
+            if (calibration) {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (auto *box = qobject_cast<DialogCalibrate *>(top))
+                        dialog = box;
+                }
+                // As the calibrator opens it.
+                QVERIFY(QMetaObject::invokeMethod(dialog, "ShowWindow",
+                                                  Q_ARG(QString, QStringLiteral("Please wait"))));
+            } else {
+                // As a search that found modules opens it.
+                dialog->show();
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            const QPoint offset =
+                    dialog->frameGeometry().center() - window.frameGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("%1, %2 off the centre")
+                                        .arg(offset.x())
+                                        .arg(offset.y())));
+            QCOMPARE(dialog->windowHandle()->transientParent(), window.windowHandle());
+            dialog->hide();
         }
     }
 

@@ -1,11 +1,18 @@
 // A Dutch user sees no English text: the window started with Dutch in its ini file, every text
 // it shows (the form's, those its own code sets, the combo boxes it fills, the connection label,
 // the graph's, its message boxes and the model's) is checked against the English source texts
-// that the Dutch translation translates.
+// that the Dutch translation translates; Qt's own dialogs and the calendars of the date fields
+// speak Dutch too.
 #include "windowfixture.h"
 
+#include "pageactions.h"
+#include "windowprompts.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -14,6 +21,8 @@
 #include <QSet>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -111,6 +120,7 @@ QStringList unknownShown(const QStringList &shown, const QSet<QString> &dutch)
 {
     static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
     static const QRegularExpression joiners(QStringLiteral(" - |: | \\[|\\]|KMV-7[ .?:]?"));
+    static const QRegularExpression value(QStringLiteral("^[-+]?[0-9]+"));
     static const QStringList asWritten = {QStringLiteral("Caution")};
     QStringList found;
     for (const QString &entry : shown) {
@@ -120,13 +130,36 @@ QStringList unknownShown(const QStringList &shown, const QSet<QString> &dutch)
         const QStringList parts = text.split(joiners, Qt::SkipEmptyParts);
         for (const QString &part : parts) {
             const QString trimmed = part.trimmed();
-            if (trimmed.contains(letter) && !dutch.contains(trimmed)) {
+            // A value with its unit ("-13dB") shows the unit's text.
+            const QString unit = QString(trimmed).remove(value);
+            if (trimmed.contains(letter) && !dutch.contains(trimmed) && !dutch.contains(unit)) {
                 found << entry;
                 break;
             }
         }
     }
     return found;
+}
+
+// The labels and buttons of the next dialog that opens, which is then closed.
+QStringList readNextDialog(const std::function<void()> &open)
+{
+    QStringList texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer.stop();
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            texts << button->text();
+        dialog->reject();
+    });
+    timer.start(20);
+    open();
+    return texts;
 }
 
 } // namespace
@@ -174,6 +207,10 @@ private slots:
         QVERIFY(mFixture.waitForReadOut());
         QCOMPARE(mFixture.widget<QLabel>("labelConnectText")->text(),
                  QStringLiteral("KMV-7: verbonden [TCP - Applicatie]"));
+        // The live lamps once the poll has answered: the reduction and the kind of sanction.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                mFixture.widget<QLabel>("labelReduction4")->text() != QLatin1String("dB"), 10000);
+        QCOMPARE(mFixture.widget<QLabel>("labelLedSanction")->text(), QStringLiteral("Sanctie"));
         QCOMPARE(englishShown(shownTexts(mFixture.window()), mEnglish), QStringList());
         QCOMPARE(unknownShown(shownTexts(mFixture.window()), mDutch), QStringList());
     }
@@ -196,6 +233,62 @@ private slots:
         QVERIFY(mFixture.prompts.first().text.startsWith(
                 QLatin1String("WAARSCHUWING! - Geen firmwarebestand geladen")));
         QCOMPARE(mFixture.prompts.last().title, QStringLiteral("TCP-instellingen zijn gewijzigd"));
+    }
+
+    // The event page: the device's events of the day, named in Dutch.
+    void events()
+    {
+        PageActions::press(mFixture.widget<QAbstractButton>("pushButtonHistory"));
+        PageActions::press(mFixture.widget<QAbstractButton>("radioButtonEventLogging"));
+        const QTableWidget *table = mFixture.widget<QTableWidget>("tableWidgetEventsLogging");
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 10000);
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row)
+            texts << QStringLiteral("event: ") + table->item(row, 1)->text();
+        QCOMPARE(englishShown(texts, mEnglish), QStringList());
+        QCOMPARE(unknownShown(texts, mDutch), QStringList());
+    }
+
+    // The texts that Qt's own message boxes and file dialog bring along.
+    void qtOwnTexts()
+    {
+        const WindowPrompts dialogs = WindowPrompts::dialogs();
+        PromptRequest question;
+        question.kind = PromptRequest::Question;
+        question.buttons = PromptRequest::OkCancel;
+        question.text = QStringLiteral("Wilt u de standaardinstellingen laden?");
+        const QStringList box = readNextDialog([&] { dialogs.message(question); });
+        QVERIFY2(box.contains(QStringLiteral("Annuleren")), qPrintable(box.join(", ")));
+
+        FileDialogRequest request;
+        request.directory = mFixture.folder();
+        request.filter = QStringLiteral("KMV-7 (*.w57)");
+        const QStringList files =
+                readNextDialog([&] { dialogs.fileDialog(&mFixture.window(), request); });
+        for (const QString &dutch :
+             {QStringLiteral("Zoeken in:"), QStringLiteral("Bestanden van type:"),
+              QStringLiteral("Annuleren")})
+            QVERIFY2(files.contains(dutch), qPrintable(files.join(", ")));
+        for (const QString &english :
+             {QStringLiteral("Look in:"), QStringLiteral("File &name:"),
+              QStringLiteral("Files of type:"), QStringLiteral("Cancel"), QStringLiteral("&Open")})
+            QVERIFY2(!files.contains(english), qPrintable(files.join(", ")));
+    }
+
+    // The calendars of the date fields name months and days in Dutch.
+    void calendars()
+    {
+        for (const char *name : {"dateEditBypassStart_1", "dateEditSanctionExpiry"}) {
+            auto *date = mFixture.widget<QDateEdit>(name);
+            QVERIFY2(date && date->calendarPopup(), name);
+            QCalendarWidget *calendar = date->calendarWidget();
+            QCOMPARE(calendar->locale().language(), QLocale::Dutch);
+            const auto *month =
+                    calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+            QVERIFY(month);
+            QCOMPARE(month->text(),
+                     QLocale(QLocale::Dutch).standaloneMonthName(calendar->monthShown()));
+        }
     }
 
     // Why a firmware file is refused, down to the reader's own reason.

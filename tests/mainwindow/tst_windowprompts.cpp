@@ -2,18 +2,25 @@
 // and buttons and its texts as they are written, Return and Enter press the question's default
 // button and nothing in a question without one (Ok and Cancel), where the focus starts on Cancel,
 // and Escape declines; Qt's file dialogs, their overwrite question and the print preview show
-// their buttons whole in front of the window.
+// their buttons whole in front of the window. Every dialog is created centred over the window,
+// as its transient child, and the print preview shows the whole page large enough to read.
 #include "ui_mainwindow.h"
 #include "windowprompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPlatformSurfaceEvent>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -125,6 +132,80 @@ void onEachModal(const std::function<bool(QWidget *)> &step)
         }
     });
     timer->start(20);
+}
+
+// The geometry each native window had as it was created.
+class CreationRecorder : public QObject
+{
+public:
+    CreationRecorder() { qApp->installEventFilter(this); }
+    ~CreationRecorder() override { qApp->removeEventFilter(this); }
+
+    QRect createdAt(const QWidget *widget) const { return mCreated.value(widget->windowHandle()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                    == QPlatformSurfaceEvent::SurfaceCreated) {
+            if (auto *window = qobject_cast<QWindow *>(watched))
+                mCreated.insert(window, window->geometry());
+        }
+        return false;
+    }
+
+private:
+    QHash<const QWindow *, QRect> mCreated;
+};
+
+// A window away from the screen's centre, where Qt puts a dialog that has no parent, with room
+// around its centre for Qt's own dialogs on the test platform's small screen.
+void showOffCentre(QMainWindow &window)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window.setGeometry(QRect(screen.topLeft() + QPoint(70, 60), screen.size() * 0.65));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY((window.frameGeometry().center() - screen.center()).manhattanLength() > 100);
+}
+
+// Empty when `dialog` lies centred over `window`, within a few pixels, except along an axis where
+// centred it would cross the screen's edge and it is pushed back onto the screen (up to its
+// frame); otherwise where it lies.
+QString misplaced(const QRect &dialog, const QRect &window)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect centred = dialog;
+    centred.moveCenter(window.center());
+    const QRect edges = screen.adjusted(4, 4, -4, -4);
+    const QPoint offset = dialog.center() - window.center();
+    const bool alongX = qAbs(offset.x()) <= 2
+            || (centred.left() < screen.left() && dialog.left() <= edges.left())
+            || (centred.right() > screen.right() && dialog.right() >= edges.right());
+    const bool alongY = qAbs(offset.y()) <= 2
+            || (centred.top() < screen.top() && dialog.top() <= edges.top())
+            || (centred.bottom() > screen.bottom() && dialog.bottom() >= edges.bottom());
+    if (dialog.isValid() && screen.contains(dialog) && alongX && alongY)
+        return QString();
+    return QStringLiteral("%1, %2 %3 x %4 over %5, %6 %7 x %8")
+            .arg(dialog.x())
+            .arg(dialog.y())
+            .arg(dialog.width())
+            .arg(dialog.height())
+            .arg(window.x())
+            .arg(window.y())
+            .arg(window.width())
+            .arg(window.height());
+}
+
+// A landscape A4 page with a frame around it, as the graph is printed.
+void paintPage(QPrinter *printer)
+{
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Landscape);
+    QPainter painter(printer);
+    painter.drawRect(printer->pageRect(QPrinter::DevicePixel).adjusted(10, 10, -10, -10));
 }
 
 } // namespace
@@ -295,6 +376,112 @@ private slots:
 
         QVERIFY(checked >= 4);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    void dialogsOpenOverTheWindow_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::newRow("Ok and Cancel") << 0;
+        QTest::newRow("Yes and No") << 1;
+        QTest::newRow("warning") << 2;
+        QTest::newRow("file dialog") << 3;
+        QTest::newRow("print preview") << 4;
+    }
+
+    // Under a window manager a dialog shows where its native window was created: it is created
+    // centred over the window, not moved there afterwards, and stays in front of it.
+    void dialogsOpenOverTheWindow()
+    {
+        QFETCH(int, dialog);
+        QMainWindow window;
+        showOffCentre(window);
+        if (QTest::currentTestFailed())
+            return;
+        CreationRecorder recorder;
+        QRect created;
+        QRect shown;
+        QWindow *transientParent = nullptr;
+        onEachModal([&](QWidget *modal) {
+            created = recorder.createdAt(modal);
+            shown = modal->frameGeometry();
+            transientParent = modal->windowHandle()->transientParent();
+            qobject_cast<QDialog *>(modal)->reject();
+            return false;
+        });
+
+        const WindowPrompts prompts = WindowPrompts::dialogs();
+        PromptRequest request;
+        request.title = QStringLiteral("Default settings");
+        request.text = QStringLiteral("Do you want to load default settings?");
+        request.kind = dialog == 2 ? PromptRequest::Warning : PromptRequest::Question;
+        request.buttons = dialog == 0 ? PromptRequest::OkCancel : PromptRequest::YesNo;
+        QPrinter printer(QPrinter::ScreenResolution);
+        if (dialog <= 2)
+            prompts.message(request);
+        else if (dialog == 3)
+            prompts.fileDialog(&window, FileDialogRequest());
+        else
+            prompts.printPreview(&window, &printer, paintPage);
+
+        const QString shownWrong = misplaced(shown, window.frameGeometry());
+        QVERIFY2(shownWrong.isEmpty(), qPrintable(QStringLiteral("shown at ") + shownWrong));
+        // Its frame is added around it by then.
+        const QString createdWrong = misplaced(created, window.geometry());
+        QVERIFY2(createdWrong.isEmpty(), qPrintable(QStringLiteral("created at ") + createdWrong));
+        QCOMPARE(transientParent, window.windowHandle());
+    }
+
+    // The preview opens over most of the window with the whole page in view, large enough to
+    // read, not as a strip sized before it had a page.
+    void printPreviewShowsThePage()
+    {
+        QMainWindow window;
+        showOffCentre(window);
+        if (QTest::currentTestFailed())
+            return;
+        QSize dialogSize;
+        QRect page;
+        QRect viewport;
+        double zoom = 0;
+        onEachModal([&](QWidget *modal) {
+            dialogSize = modal->size();
+            auto *preview = modal->findChild<QPrintPreviewWidget *>();
+            auto *view = preview ? preview->findChild<QGraphicsView *>() : nullptr;
+            if (view) {
+                zoom = preview->zoomFactor();
+                viewport = view->viewport()->rect();
+                // The page is the largest item of the scene; the others are its shadows.
+                for (const QGraphicsItem *item : view->scene()->items()) {
+                    const QRect rect = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+                    if (rect.width() * rect.height() > page.width() * page.height())
+                        page = rect;
+                }
+            }
+            qobject_cast<QDialog *>(modal)->reject();
+            return false;
+        });
+        QPrinter printer(QPrinter::ScreenResolution);
+        WindowPrompts::dialogs().printPreview(&window, &printer, paintPage);
+
+        const QString seen = QStringLiteral("dialog %1 x %2 over a window of %3 x %4, page %5 x %6 "
+                                            "in %7 x %8, zoom %9")
+                                     .arg(dialogSize.width())
+                                     .arg(dialogSize.height())
+                                     .arg(window.width())
+                                     .arg(window.height())
+                                     .arg(page.width())
+                                     .arg(page.height())
+                                     .arg(viewport.width())
+                                     .arg(viewport.height())
+                                     .arg(zoom);
+        QVERIFY2(dialogSize.width() >= window.width() * 0.7
+                         && dialogSize.height() >= window.height() * 0.7,
+                 qPrintable(seen));
+        // Fitted: the whole page in view, filling it in one direction.
+        QVERIFY2(viewport.contains(page), qPrintable(seen));
+        QVERIFY2(page.width() >= viewport.width() * 0.8 || page.height() >= viewport.height() * 0.8,
+                 qPrintable(seen));
+        QVERIFY2(zoom >= 0.25, qPrintable(seen));
     }
 
     // A question whose Ok destroys something opens with the focus on Cancel.
