@@ -2,7 +2,8 @@
 // device: the eleven lines byte for byte, a save and load that sends nothing and shows the same
 // values, a hostile file that changes and sends nothing while its settings lines still load, what
 // a load tells the user, a file of nothing usable or too large that changes nothing, the
-// encodings, the file dialogs, and failures told to the user.
+// encodings, a text with escaped ampersands that goes back as one item, the file dialogs, and
+// failures told to the user.
 #include "csettingsfile.h"
 #include "deviceprotocol.h"
 #include "logcapture.h"
@@ -16,6 +17,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -381,24 +383,25 @@ private slots:
     }
 
     // Another unit's file whose limiter line holds escaped text in a string: keeping the device's
-    // own microphone sensitivity decodes and encodes the line again, which turns the escapes into
-    // what they stand for. What would then be replayed is checked again and skipped; nothing of
-    // it reaches the device, the model's console handling or the pages.
+    // own microphone sensitivity decodes and encodes the line again. An ampersand is escaped
+    // again, so the line stays one item and is loaded; an escaped "=" becomes what it stands for,
+    // and that line is checked again and skipped. Nothing of it reaches the device, the model's
+    // console handling or the pages.
     void escapesInAnotherUnitsFile_data()
     {
         QTest::addColumn<QString>("note"); // a JSON string in the file's limiter object
-        QTest::addColumn<QString>("skipped"); // how the log counts the rewritten line
+        // How the log counts the rewritten line; empty: it is loaded.
+        QTest::addColumn<QString>("skipped");
 
-        const QString joined = QStringLiteral("several joined items");
         QTest::newRow("factory defaults done")
-                << R"("\u0026\u0026fact done. Please reboot")" << joined;
-        QTest::newRow("memory cleared") << R"("\u0026\u0026flashclear ok")" << joined;
+                << R"("\u0026\u0026fact done. Please reboot")" << QString();
+        QTest::newRow("memory cleared") << R"("\u0026\u0026flashclear ok")" << QString();
         QTest::newRow("bootloader running")
-                << R"("\u0026\u0026mainTask: kmv7_boot running.")" << joined;
+                << R"("\u0026\u0026mainTask: kmv7_boot running.")" << QString();
+        const QString console = QStringLiteral("console text");
         QTest::newRow("limiter asked")
-                << R"("\u0026\u0026limiter\u003d*\u0026settings\u003d?")" << joined;
-        QTest::newRow("fields") << R"("\u003dfact done. Please reboot\u003d")"
-                                << QStringLiteral("console text");
+                << R"("\u0026\u0026limiter\u003d*\u0026settings\u003d?")" << console;
+        QTest::newRow("fields") << R"("\u003dfact done. Please reboot\u003d")" << console;
     }
 
     void escapesInAnotherUnitsFile()
@@ -436,11 +439,16 @@ private slots:
         // The system line with the device's own identity: the pages as they were.
         QCOMPARE(differences(before, pageValues(fixture)).join('\n'), QString());
         QCOMPARE(fixture.prompts.size(), 1);
-        QVERIFY2(fixture.prompts.first().text.startsWith(QLatin1String("1 of 10 settings groups")),
+        const QString loaded = skipped.isEmpty() ? QStringLiteral("2 of 10 settings groups")
+                                                 : QStringLiteral("1 of 10 settings groups");
+        QVERIFY2(fixture.prompts.first().text.startsWith(loaded),
                  qPrintable(fixture.prompts.first().text));
         QCOMPARE(log.matching(QStringLiteral("skipped")),
-                 QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines skipped: "
-                             + skipped));
+                 skipped.isEmpty()
+                         ? QStringList()
+                         : QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines "
+                                       "skipped: "
+                                       + skipped));
         QCOMPARE(log.matching(QStringLiteral("ProcessReceivedMsg")), QStringList());
     }
 
@@ -656,6 +664,60 @@ private slots:
                      QDir::toNativeSeparators(file)
                              + QStringLiteral(" is too large for a settings file."));
         }
+    }
+
+    // A text of the device that holds an escaped "&&", as the device reports it or as its own
+    // file holds it, goes back with the next edit of its group as one item with the text whole:
+    // the device gets no second item made of the text's rest.
+    void ampersandsStayInTheirText_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("reported by the device") << false;
+        QTest::newRow("loaded from the unit's own file") << true;
+    }
+
+    void ampersandsStayInTheirText()
+    {
+        QFETCH(bool, fromFile);
+
+        const QString bypass = QStringLiteral("timeslots=*&_bypass");
+        const QString name = QStringLiteral("x&&fact done. Please reboot");
+        const QJsonArray rows {QJsonObject {{"ed", 20301231},
+                                            {"en", 0},
+                                            {"et", 235959},
+                                            {"name", name},
+                                            {"sd", 20300101},
+                                            {"st", 0},
+                                            {"ye", 0}}};
+        // As the device writes it, the ampersands escaped.
+        const QString json = cSimDevice::compactJson(rows);
+        QVERIFY(json.contains(QLatin1String("x\\u0026\\u0026fact")));
+
+        WindowFixture fixture;
+        if (!fromFile)
+            QVERIFY(fixture.device.setStoredValue(bypass, json));
+        QVERIFY(fixture.connectOverTcp());
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (fromFile) {
+            const QString file = QDir(fixture.folder()).filePath(QStringLiteral("own.w57"));
+            QVERIFY(writeFile(file, (bypass + '=' + json + '\n').toUtf8()));
+            fixture.fileAnswers.enqueue(file);
+            click(fixture, "pushButtonLoadSettings");
+        }
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditBypassName_1")->text(), name);
+
+        fixture.clearDeviceMessages();
+        PageActions::press(fixture.widget<QAbstractButton>("checkBoxBypassEnabled_1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.deviceCommands().filter(bypass + '=').isEmpty(), 10000);
+        QCOMPARE(storedAt(fixture.device, bypass, QStringLiteral("0/en")), QStringLiteral("1"));
+        QCOMPARE(storedAt(fixture.device, bypass, QStringLiteral("0/name")), name);
+        const QStringList writes = fixture.deviceCommands().filter(bypass + '=');
+        QCOMPARE(writes.size(), 1);
+        QVERIFY2(!writes.first().contains(QLatin1String("&&")), qPrintable(writes.first()));
+        QVERIFY(!fixture.deviceCommands().contains(QStringLiteral("reboot")));
+        QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
     }
 
     // No line is taken that is longer than any item the device sends: a backup made after the
