@@ -4,6 +4,7 @@
 #include "cdevicesession.h"
 #include "ckmv7_settings.h"
 #include "csettingsfile.h"
+#include "logtext.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
@@ -255,7 +256,8 @@ int MainWindow::replaySettings(const QStringList &lines)
         before[group] = mDeviceSettings->acceptedReplies(cKMV7_Settings::CachedItem(group));
     for (const QString &line : lines) {
         emit RestoreSetting(line);
-        qDebug().noquote() << "MainWindow::on_pushButtonLoadSettings_clicked: " + line;
+        qDebug().noquote() << "MainWindow::on_pushButtonLoadSettings_clicked: "
+                        + LogText::fromText(line);
     }
     int loaded = 0;
     for (int group = 0; group < Groups; ++group) {

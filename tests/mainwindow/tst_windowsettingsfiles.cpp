@@ -2,11 +2,12 @@
 // device: the eleven lines byte for byte, a save and load that sends nothing and shows the same
 // values, a hostile file that changes and sends nothing while its settings lines still load, what
 // a load tells the user, a file of nothing usable or too large that changes nothing, the
-// encodings, a text with escaped ampersands that goes back as one item, the file dialogs, and
-// failures told to the user.
+// encodings, a text with escaped ampersands that goes back as one item, the loaded lines in the
+// log file, the file dialogs, and failures told to the user.
 #include "csettingsfile.h"
 #include "deviceprotocol.h"
 #include "logcapture.h"
+#include "logmessagehandler.h"
 #include "pageactions.h"
 #include "pagestate.h"
 #include "windowfixture.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -718,6 +720,44 @@ private slots:
         QVERIFY2(!writes.first().contains(QLatin1String("&&")), qPrintable(writes.first()));
         QVERIFY(!fixture.deviceCommands().contains(QStringLiteral("reboot")));
         QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+    }
+
+    // A loaded line reaches the log file as outside text: its control characters escaped, so that
+    // it stays one line of the file and cannot clear a terminal or forge a line of its own.
+    void loadedLineLoggedAsOutsideText()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        const QString line = QStringLiteral("admin=*&owner=[Acme\x1b[2J\a\r12:00:00.000 Warning: "
+                                            "forged,,,,,,,,,,]");
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("owner.w57"));
+        QVERIFY(writeFile(file, line.toUtf8() + '\n'));
+
+        // The program's own handler, writing its file as the program does.
+        QTemporaryDir logFolder;
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(logFolder.path()));
+        gLogToFile = true;
+        const QtMessageHandler previous = qInstallMessageHandler(logMessageHandler);
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+        qInstallMessageHandler(previous);
+        gLogToFile = false;
+        QVERIFY(QDir::setCurrent(workingFolder));
+
+        QVERIFY2(fixture.prompts.value(0).text.startsWith(QLatin1String("1 of 10 settings groups")),
+                 qPrintable(fixture.prompts.value(0).text));
+        const QByteArray log = readFile(QDir(logFolder.path()).filePath(gLogFileName));
+        QStringList replayed;
+        for (const QByteArray &logged : log.split('\n')) {
+            if (logged.contains("MainWindow::on_pushButtonLoadSettings_clicked: "))
+                replayed << QString::fromUtf8(logged).section(QLatin1Char(' '), 1);
+        }
+        QCOMPARE(replayed,
+                 QStringList("Debug: MainWindow::on_pushButtonLoadSettings_clicked: admin=*&owner="
+                             "[Acme\\x1b[2J\\x07\\x0d12:00:00.000 Warning: forged,,,,,,,,,,]"));
+        for (const char control : {'\x1b', '\a', '\r'})
+            QVERIFY2(!log.contains(control), qPrintable(QString::number(int(control))));
     }
 
     // No line is taken that is longer than any item the device sends: a backup made after the
