@@ -4,6 +4,7 @@
 #include "cdevicesession.h"
 #include "ckmv7_settings.h"
 #include "csettingsfile.h"
+#include "cuserfile.h"
 #include "logtext.h"
 #include "ui_mainwindow.h"
 
@@ -119,8 +120,14 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
 
     const QByteArray bytes = cSettingsFile::encode(lines);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Saving would replace anything but a regular file with one.
+    const char *refused = cUserFile::refusal(fileName);
+    if (refused || !file.open(QIODevice::WriteOnly)) {
         qDebug() << "on_pushButtonSaveSettings_clicked-> could not open settings file for writing";
+        if (refused)
+            qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
+                                                   "-> %1 is not written: %2")
+                                            .arg(fileName, QLatin1String(refused));
     } else if (file.write(bytes) == bytes.size() && file.commit()) {
         if (unread != 0) {
             qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
@@ -143,7 +150,7 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
     showWarning(
             tr("Settings not saved"),
             tr("The settings could not be written to %1.").arg(QDir::toNativeSeparators(fileName)),
-            file.errorString());
+            refused ? cUserFile::tr(refused) : file.errorString());
 }
 
 void MainWindow::on_pushButtonLoadSettings_clicked()
@@ -186,10 +193,13 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
 
 bool MainWindow::readSettingsFile(const QString &fileName, QStringList *lines)
 {
+    // Only a regular file is opened: opening a named pipe would hold the window until some other
+    // program writes to it.
+    const char *refused = cUserFile::refusal(fileName);
     QFile file(fileName);
     QByteArray bytes;
     bool tooLarge = false;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (refused || !file.open(QIODevice::ReadOnly)) {
         qDebug() << "on_pushButtonLoadSettings_clicked-> could not open settings file for reading";
     } else {
         // A file that does not tell its size in advance is read no further than the limit.
@@ -202,11 +212,15 @@ bool MainWindow::readSettingsFile(const QString &fileName, QStringList *lines)
                                                    "-> reading %1 failed: %2")
                                             .arg(fileName, file.errorString());
     }
-    if (file.error() != QFileDevice::NoError) {
+    if (refused)
+        qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> "
+                                               "%1 is not opened: %2")
+                                        .arg(fileName, QLatin1String(refused));
+    if (refused || file.error() != QFileDevice::NoError) {
         showWarning(tr("Settings not loaded"),
                     tr("The settings file %1 could not be read.")
                             .arg(QDir::toNativeSeparators(fileName)),
-                    file.errorString());
+                    refused ? cUserFile::tr(refused) : file.errorString());
         return false;
     }
     if (tooLarge) {

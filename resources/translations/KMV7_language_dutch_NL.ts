@@ -1390,6 +1390,29 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     </message>
 </context>
 <context>
+    <name>cUserFile</name>
+    <message>
+        <source>A folder, not a file</source>
+        <translation>Een map, geen bestand</translation>
+    </message>
+    <message>
+        <source>A named pipe (FIFO), not a regular file</source>
+        <translation>Een named pipe (FIFO), geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>A socket, not a regular file</source>
+        <translation>Een socket, geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>A device, not a regular file</source>
+        <translation>Een apparaatbestand, geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Geen gewoon bestand</translation>
+    </message>
+</context>
+<context>
     <name>st_combobox</name>
     <message>
         <source>Sunday</source>
