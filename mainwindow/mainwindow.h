@@ -246,6 +246,9 @@ private:
     bool readSettingsFile(const QString &fileName, QStringList *lines);
     QStringList settingsLinesToReplay(const QStringList &lines) const;
     int replaySettings(const QStringList &lines);
+    // A backup written without the groups the device has not reported (`unread`) or that are too
+    // long for a line of the file (`tooLong`), group bits both: which pages, and why.
+    void tellSavedInPart(const QString &fileName, unsigned unread, unsigned tooLong);
 
     Ui::MainWindow *ui = nullptr;
     // The main window the form is built on, inside the window's scroll area.

@@ -90,17 +90,35 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
     };
     QStringList lines;
     unsigned unread = 0;
+    unsigned tooLong = 0;
     bool anyReported = false;
-    for (const auto &line : fileLines) {
+    for (int index = 0; index < cSettingsFile::LineCount; ++index) {
+        const auto &line = fileLines[index];
         if (line.second == cKMV7_Settings::CachedItemCount) {
             lines << QLatin1String(cKMV7_Settings::MicGainCommand);
-        } else if (model.isReported(line.first)) {
-            lines << model.cachedItem(line.second);
-            anyReported = true;
-        } else {
+            continue;
+        }
+        const QString item = model.cachedItem(line.second);
+        if (!model.isReported(line.first)) {
             lines << QString();
             unread |= cDeviceSession::groupBit(line.first);
+            continue;
         }
+        anyReported = true;
+        // Written only as a load takes it: a backup that cannot be restored whole is told.
+        const cSettingsFile::LineKind kind = cSettingsFile::classify(item);
+        if (kind != cSettingsFile::Replay) {
+            const QString group = QString::fromLatin1(cSettingsFile::LinePrefixes[index]);
+            qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
+                                                   "-> %1 of %2 characters left out: %3")
+                                            .arg(group.chopped(1))
+                                            .arg(item.size())
+                                            .arg(cSettingsFile::kindName(kind));
+            lines << QString();
+            tooLong |= cDeviceSession::groupBit(line.first);
+            continue;
+        }
+        lines << item;
     }
     if (!anyReported) {
         // Such a file would hold nothing of the device, and loading it would be refused.
@@ -129,18 +147,8 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
                                                    "-> %1 is not written: %2")
                                             .arg(fileName, QLatin1String(refused));
     } else if (file.write(bytes) == bytes.size() && file.commit()) {
-        if (unread != 0) {
-            qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
-                                                   "-> %1 saved without the groups the device "
-                                                   "has not reported")
-                                            .arg(fileName);
-            showWarning(tr("Settings saved in part"),
-                        tr("%1 was saved without the settings of these pages, which the KMV-7 "
-                           "has not reported: %2.")
-                                .arg(QDir::toNativeSeparators(fileName),
-                                     pageNames(unread).join(QStringLiteral(", "))),
-                        tr("Loading the file leaves those pages as they are."));
-        }
+        if (unread != 0 || tooLong != 0)
+            tellSavedInPart(fileName, unread, tooLong);
         return;
     } else {
         qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked -> "
@@ -151,6 +159,37 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
             tr("Settings not saved"),
             tr("The settings could not be written to %1.").arg(QDir::toNativeSeparators(fileName)),
             refused ? cUserFile::tr(refused) : file.errorString());
+}
+
+void MainWindow::tellSavedInPart(const QString &fileName, unsigned unread, unsigned tooLong)
+{
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    const auto pages = [this](unsigned groups) {
+        return pageNames(groups).join(QStringLiteral(", "));
+    };
+    QStringList text;
+    QString detail = tr("Loading the file leaves those pages as they are.");
+    if (unread != 0) {
+        qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
+                                               "-> %1 saved without the groups the device "
+                                               "has not reported")
+                                        .arg(fileName);
+        text << tr("%1 was saved without the settings of these pages, which the KMV-7 has not "
+                   "reported: %2.")
+                        .arg(shownName, pages(unread));
+    }
+    if (tooLong != 0) {
+        text << (unread != 0 ? tr("The settings of these pages were left out as well, as they "
+                                  "are too long for a settings file: %1.")
+                                       .arg(pages(tooLong))
+                             : tr("%1 was saved without the settings of these pages, which are "
+                                  "too long for a settings file: %2.")
+                                       .arg(shownName, pages(tooLong)));
+        detail = tr("A line of a settings file holds at most %1 characters. Loading the file "
+                    "leaves those pages as they are.")
+                         .arg(cSettingsFile::MaxLineLength);
+    }
+    showWarning(tr("Settings saved in part"), text.join(QLatin1Char(' ')), detail);
 }
 
 void MainWindow::on_pushButtonLoadSettings_clicked()

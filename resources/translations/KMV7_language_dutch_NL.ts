@@ -1040,6 +1040,18 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>Loading the file leaves those pages as they are.</source>
         <translation>Bij het laden van het bestand blijven die pagina&apos;s zoals ze zijn.</translation>
     </message>
+    <message>
+        <source>The settings of these pages were left out as well, as they are too long for a settings file: %1.</source>
+        <translation>Ook de instellingen van deze pagina&apos;s zijn weggelaten, omdat ze te lang zijn voor een instellingenbestand: %1.</translation>
+    </message>
+    <message>
+        <source>%1 was saved without the settings of these pages, which are too long for a settings file: %2.</source>
+        <translation>%1 is opgeslagen zonder de instellingen van deze pagina&apos;s, die te lang zijn voor een instellingenbestand: %2.</translation>
+    </message>
+    <message>
+        <source>A line of a settings file holds at most %1 characters. Loading the file leaves those pages as they are.</source>
+        <translation>Een regel van een instellingenbestand bevat hoogstens %1 tekens. Bij het laden van het bestand blijven die pagina&apos;s zoals ze zijn.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
