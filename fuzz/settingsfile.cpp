@@ -4,7 +4,6 @@
 // question or notice is shown, and the model never takes a replayed line for the device's mode.
 #include "ckmv7_settings.h"
 #include "csettingsfile.h"
-#include "deviceprotocol.h"
 #include "fuzzsupport.h"
 
 #include <QCoreApplication>
@@ -63,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const quint8 *data, size_t size)
     cSettingsFile::SkippedLines skipped;
     const QStringList replayed = cSettingsFile::linesToReplay(lines, model, &skipped);
     for (const QString &line : replayed) {
-        FUZZ_CHECK(line.size() <= DeviceProtocol::MaxMessageLength, line.toUtf8());
+        FUZZ_CHECK(line.size() <= cSettingsFile::MaxLineLength, line.toUtf8());
         const bool found = QMetaObject::invokeMethod(&model, "ProcessRestoredMsg",
                                                      Qt::DirectConnection, Q_ARG(QString, line));
         FUZZ_CHECK(found, QByteArray("ProcessRestoredMsg"));

@@ -15,7 +15,7 @@ public:
     static constexpr int MaxQueuedMessages = 100;
     static constexpr int MaxMessageLength = DeviceProtocol::MaxMessageLength;
     // Received bytes are refused once the unfinished line at the buffer's end is longer than this.
-    static constexpr int ReceiveBufferLimit = 16347;
+    static constexpr int ReceiveBufferLimit = DeviceProtocol::MaxReceivedLineLength;
     static constexpr int ReplyTimeoutMs = 800;
     static constexpr int TickIntervalMs = 100;
     // TimeOutInterval_1s() comes on every tenth tick.

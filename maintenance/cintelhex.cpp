@@ -1,5 +1,7 @@
 #include "cintelhex.h"
 
+#include "cuserfile.h"
+
 #include <QDebug>
 #include <QFile>
 
@@ -81,10 +83,16 @@ bool cIntelHex::ReadHexFile(const QString &fileName, int newPageSize)
         return false;
     }
 
+    // Only a regular file is opened: opening a named pipe would hold the caller until some other
+    // program writes to it, and a device may never end.
+    const char *refused = cUserFile::refusal(fileName);
+    if (refused)
+        qWarning().noquote() << QStringLiteral("cIntelHex::ReadHexFile -> %1 is not opened: %2")
+                                        .arg(fileName, QLatin1String(refused));
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (refused || !file.open(QIODevice::ReadOnly)) {
         qDebug() << "IntelHex-> Can't open hex file";
-        openError = file.errorString();
+        openError = refused ? cUserFile::tr(refused) : file.errorString();
         return false;
     }
 

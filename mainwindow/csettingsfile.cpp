@@ -1,7 +1,6 @@
 #include "csettingsfile.h"
 
 #include "ckmv7_settings.h"
-#include "deviceprotocol.h"
 
 #include <QTextCodec>
 
@@ -55,7 +54,7 @@ cSettingsFile::LineKind cSettingsFile::classify(const QString &line)
 {
     if (line.isEmpty())
         return EmptyLine;
-    if (line.size() > DeviceProtocol::MaxMessageLength)
+    if (line.size() > MaxLineLength)
         return TooLong;
     if (line.contains(QLatin1String("&&")))
         return JoinedItems;
@@ -78,7 +77,8 @@ QString cSettingsFile::kindName(LineKind kind)
     case EmptyLine:
         return QStringLiteral("empty line");
     case TooLong:
-        return QStringLiteral("longer than any item of the device");
+        return QStringLiteral("longer than the %1 characters a line of a settings file holds")
+                .arg(MaxLineLength);
     case JoinedItems:
         return QStringLiteral("several joined items");
     case ConsoleLine:

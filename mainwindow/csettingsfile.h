@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deviceprotocol.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,9 @@ class cKMV7_Settings;
 // The settings file (".w57"): the device's last reply item of each settings group, one per line
 // ended by "\n", in UTF-8. A file is untrusted input: only single items of the kinds that saving
 // writes are replayed; a line of any other kind would reach the device's console handling, and a
-// line longer than any item the device sends would be saved again into a file over the limit.
+// line longer than any a link takes from the device would be saved again by the next backup, so
+// that files could grow past the size limit. Saving writes a group only where classify() lets a
+// load take it, so that a backup restores what it says it holds.
 class cSettingsFile
 {
 public:
@@ -19,6 +23,10 @@ public:
     static constexpr int LineCount = 11;
     // Eleven lines are a few kilobytes; a larger file is none of ours and is not read.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
+    // The longest line a load takes: every reply item a link takes from the device fits (seven
+    // bypass rows with names of 40 characters are some 800), and eleven such lines stay far
+    // below MaxFileSize.
+    static constexpr int MaxLineLength = DeviceProtocol::MaxReceivedLineLength;
 
     // Why a line is not replayed; Replay for the lines that are.
     enum LineKind {

@@ -278,6 +278,9 @@ private:
     // was skipped.
     int replaySettings(const QStringList &fileLines, const QStringList &lines,
                        QStringList *notLoaded, bool *refused);
+    // A backup written without the groups the device has not reported (`unread`) or that are too
+    // long for a line of the file (`tooLong`), group bits both: which pages, and why.
+    void tellSavedInPart(const QString &fileName, unsigned unread, unsigned tooLong);
 
     Ui::MainWindow *ui = nullptr;
     // The main window the form is built on, inside the window's scroll area.

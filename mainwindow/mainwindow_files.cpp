@@ -5,6 +5,8 @@
 #include "ckmv7_settings.h"
 #include "cpagelimits.h"
 #include "csettingsfile.h"
+#include "cuserfile.h"
+#include "logtext.h"
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
@@ -113,17 +115,35 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
     const cKMV7_Settings &model = *mDeviceSettings;
     QStringList lines;
     unsigned unread = 0;
+    unsigned tooLong = 0;
     bool anyReported = false;
-    for (const FileLine &line : FileLines) {
+    for (int index = 0; index < cSettingsFile::LineCount; ++index) {
+        const FileLine &line = FileLines[index];
         if (line.item == cKMV7_Settings::CachedItemCount) {
             lines << QLatin1String(cKMV7_Settings::MicGainCommand);
-        } else if (model.isReported(line.group)) {
-            lines << model.cachedItem(line.item);
-            anyReported = true;
-        } else {
+            continue;
+        }
+        const QString item = model.cachedItem(line.item);
+        if (!model.isReported(line.group)) {
             lines << QString();
             unread |= cDeviceSession::groupBit(line.group);
+            continue;
         }
+        anyReported = true;
+        // Written only as a load takes it: a backup that cannot be restored whole is told.
+        const cSettingsFile::LineKind kind = cSettingsFile::classify(item);
+        if (kind != cSettingsFile::Replay) {
+            const QString group = QString::fromLatin1(cSettingsFile::LinePrefixes[index]);
+            qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
+                                                   "-> %1 of %2 characters left out: %3")
+                                            .arg(group.chopped(1))
+                                            .arg(item.size())
+                                            .arg(cSettingsFile::kindName(kind));
+            lines << QString();
+            tooLong |= cDeviceSession::groupBit(line.group);
+            continue;
+        }
+        lines << item;
     }
     if (!anyReported) {
         // Such a file would hold nothing of the device, and loading it would be refused.
@@ -143,21 +163,17 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
 
     const QByteArray bytes = cSettingsFile::encode(lines);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Saving would replace anything but a regular file with one.
+    const char *refused = cUserFile::refusal(fileName);
+    if (refused || !file.open(QIODevice::WriteOnly)) {
         qDebug() << "on_pushButtonSaveSettings_clicked-> could not open settings file for writing";
-    } else if (file.write(bytes) == bytes.size() && file.commit()) {
-        if (unread != 0) {
+        if (refused)
             qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
-                                                   "-> %1 saved without the groups the device "
-                                                   "has not reported")
-                                            .arg(fileName);
-            showWarning(tr("Settings saved in part"),
-                        tr("%1 was saved without the settings of these pages, which the KMV-7 "
-                           "has not reported: %2.")
-                                .arg(QDir::toNativeSeparators(fileName),
-                                     pageNames(unread).join(QStringLiteral(", "))),
-                        tr("Loading the file leaves those pages as they are."));
-        }
+                                                   "-> %1 is not written: %2")
+                                            .arg(fileName, QLatin1String(refused));
+    } else if (file.write(bytes) == bytes.size() && file.commit()) {
+        if (unread != 0 || tooLong != 0)
+            tellSavedInPart(fileName, unread, tooLong);
         return;
     } else {
         qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked -> "
@@ -167,7 +183,38 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
     showWarning(
             tr("Settings not saved"),
             tr("The settings could not be written to %1.").arg(QDir::toNativeSeparators(fileName)),
-            file.errorString());
+            refused ? cUserFile::tr(refused) : file.errorString());
+}
+
+void MainWindow::tellSavedInPart(const QString &fileName, unsigned unread, unsigned tooLong)
+{
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    const auto pages = [this](unsigned groups) {
+        return pageNames(groups).join(QStringLiteral(", "));
+    };
+    QStringList text;
+    QString detail = tr("Loading the file leaves those pages as they are.");
+    if (unread != 0) {
+        qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked "
+                                               "-> %1 saved without the groups the device "
+                                               "has not reported")
+                                        .arg(fileName);
+        text << tr("%1 was saved without the settings of these pages, which the KMV-7 has not "
+                   "reported: %2.")
+                        .arg(shownName, pages(unread));
+    }
+    if (tooLong != 0) {
+        text << (unread != 0 ? tr("The settings of these pages were left out as well, as they "
+                                  "are too long for a settings file: %1.")
+                                       .arg(pages(tooLong))
+                             : tr("%1 was saved without the settings of these pages, which are "
+                                  "too long for a settings file: %2.")
+                                       .arg(shownName, pages(tooLong)));
+        detail = tr("A line of a settings file holds at most %1 characters. Loading the file "
+                    "leaves those pages as they are.")
+                         .arg(cSettingsFile::MaxLineLength);
+    }
+    showWarning(tr("Settings saved in part"), text.join(QLatin1Char(' ')), detail);
 }
 
 void MainWindow::on_pushButtonLoadSettings_clicked()
@@ -217,10 +264,13 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
 
 bool MainWindow::readSettingsFile(const QString &fileName, QStringList *lines)
 {
+    // Only a regular file is opened: opening a named pipe would hold the window until some other
+    // program writes to it.
+    const char *refused = cUserFile::refusal(fileName);
     QFile file(fileName);
     QByteArray bytes;
     bool tooLarge = false;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (refused || !file.open(QIODevice::ReadOnly)) {
         qDebug() << "on_pushButtonLoadSettings_clicked-> could not open settings file for reading";
     } else {
         // A file that does not tell its size in advance is read no further than the limit.
@@ -233,11 +283,15 @@ bool MainWindow::readSettingsFile(const QString &fileName, QStringList *lines)
                                                    "-> reading %1 failed: %2")
                                             .arg(fileName, file.errorString());
     }
-    if (file.error() != QFileDevice::NoError) {
+    if (refused)
+        qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonLoadSettings_clicked -> "
+                                               "%1 is not opened: %2")
+                                        .arg(fileName, QLatin1String(refused));
+    if (refused || file.error() != QFileDevice::NoError) {
         showWarning(tr("Settings not loaded"),
                     tr("The settings file %1 could not be read.")
                             .arg(QDir::toNativeSeparators(fileName)),
-                    file.errorString());
+                    refused ? cUserFile::tr(refused) : file.errorString());
         return false;
     }
     if (tooLarge) {
@@ -318,7 +372,8 @@ int MainWindow::replaySettings(const QStringList &fileLines, const QStringList &
     const bool connected = anyLinkConnected();
     auto replay = [this](const QString &line) {
         emit RestoreSetting(line);
-        qDebug().noquote() << "MainWindow::on_pushButtonLoadSettings_clicked: " + line;
+        qDebug().noquote() << "MainWindow::on_pushButtonLoadSettings_clicked: "
+                        + LogText::fromText(line);
     };
     for (const QString &line : lines) {
         const FileLine *group = fileLineOf(line);

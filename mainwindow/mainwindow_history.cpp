@@ -3,6 +3,7 @@
 
 #include "cfwupdater.h"
 #include "ckmv7_settings.h"
+#include "cuserfile.h"
 #include "graphoutput.h"
 #include "ui_mainwindow.h"
 
@@ -129,9 +130,19 @@ void MainWindow::on_pushButtonExportGraph_clicked()
     const QString fileName = chooseFile(request);
     if (fileName.isEmpty())
         return;
-    if (!ui->customPlot->ExportGraphDataToCSV(fileName))
+    const auto failed = [this, &fileName](const QString &reason) {
         showWarning(
                 tr("Export failed"),
                 tr("The graph could not be written to %1.").arg(QDir::toNativeSeparators(fileName)),
-                QString());
+                reason);
+    };
+    // The export would put a regular file in place of a pipe or a device.
+    if (const char *refused = cUserFile::refusal(fileName)) {
+        qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonExportGraph_clicked -> "
+                                               "%1 is not written: %2")
+                                        .arg(fileName, QLatin1String(refused));
+        failed(cUserFile::tr(refused));
+    } else if (!ui->customPlot->ExportGraphDataToCSV(fileName)) {
+        failed(QString());
+    }
 }

@@ -477,6 +477,11 @@ void JsonQuote(QByteArray &out, QStringView text)
         case '"':
             out.append("\\\"", 2);
             break;
+        case '&':
+            // "&&" joins the items of a device message: escaped, a text can never split the
+            // line it travels in.
+            out.append("\\u0026", 6);
+            break;
         case 0x08:
             out.append("\\b", 2);
             break;

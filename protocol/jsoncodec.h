@@ -18,8 +18,9 @@ constexpr int MaxNestingDepth = 64;
 // double when it has a point, and stays a QString when no integer kind takes it.
 QVariant JsonDecode(const QString &json, bool &success);
 
-// Compact UTF-8 text, map keys in ascending order, doubles with six significant digits. A null
-// byte array when some value in the tree has no JSON form.
+// Compact UTF-8 text, map keys in ascending order, doubles with six significant digits; an
+// ampersand in a text is written as \u0026, so that no text holds the "&&" that joins message
+// items. A null byte array when some value in the tree has no JSON form.
 QByteArray JsonEncode(const QVariant &value);
 
 // A copy in which every object is a QVariantMap and every string list a QVariantList; empty

@@ -141,7 +141,7 @@ public:
     static quint32 pageCrc(const QByteArray &body);
 
     // Qt's own JSON, as the device reads and writes it: an object or an array, undefined when the
-    // text is neither; compact text with sorted keys.
+    // text is neither; compact text with sorted keys and every ampersand escaped (\u0026).
     static QJsonValue parseJson(const QString &text);
     static QString compactJson(const QJsonValue &value);
 

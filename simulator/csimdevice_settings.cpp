@@ -318,5 +318,8 @@ QString cSimDevice::compactJson(const QJsonValue &value)
 {
     const QJsonDocument document =
             value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
-    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    // As the device writes it: an ampersand, which only a string can hold, escaped, so that no
+    // text of a reply holds the "&&" that joins its items.
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact))
+            .replace(QLatin1Char('&'), QLatin1String("\\u0026"));
 }

@@ -1072,6 +1072,18 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>not in the file</source>
         <translation>niet in het bestand</translation>
     </message>
+    <message>
+        <source>The settings of these pages were left out as well, as they are too long for a settings file: %1.</source>
+        <translation>Ook de instellingen van deze pagina&apos;s zijn weggelaten, omdat ze te lang zijn voor een instellingenbestand: %1.</translation>
+    </message>
+    <message>
+        <source>%1 was saved without the settings of these pages, which are too long for a settings file: %2.</source>
+        <translation>%1 is opgeslagen zonder de instellingen van deze pagina&apos;s, die te lang zijn voor een instellingenbestand: %2.</translation>
+    </message>
+    <message>
+        <source>A line of a settings file holds at most %1 characters. Loading the file leaves those pages as they are.</source>
+        <translation>Een regel van een instellingenbestand bevat hoogstens %1 tekens. Bij het laden van het bestand blijven die pagina&apos;s zoals ze zijn.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
@@ -1500,7 +1512,7 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     </message>
     <message>
         <source>Sanction</source>
-        <translation type="unfinished">Sanctie</translation>
+        <translation>Sanctie</translation>
     </message>
     <message>
         <source>Sanction - Cover</source>
@@ -1606,6 +1618,29 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>sec</source>
         <translation>sec</translation>
+    </message>
+</context>
+<context>
+    <name>cUserFile</name>
+    <message>
+        <source>A folder, not a file</source>
+        <translation>Een map, geen bestand</translation>
+    </message>
+    <message>
+        <source>A named pipe (FIFO), not a regular file</source>
+        <translation>Een named pipe (FIFO), geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>A socket, not a regular file</source>
+        <translation>Een socket, geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>A device, not a regular file</source>
+        <translation>Een apparaatbestand, geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Geen gewoon bestand</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,13 @@
 // device: the eleven lines byte for byte, a save and load that sends nothing and shows the same
 // values, a hostile file that changes and sends nothing while its settings lines still load, what
 // a load tells the user, a file of nothing usable or too large that changes nothing, the
-// encodings, the file dialogs, and failures told to the user.
+// encodings, groups longer than a link may send that a backup holds and restores whole, a text
+// with escaped ampersands that goes back as one item, the loaded lines in the log file, the file
+// dialogs, and failures told to the user.
 #include "csettingsfile.h"
 #include "deviceprotocol.h"
 #include "logcapture.h"
+#include "logmessagehandler.h"
 #include "pageactions.h"
 #include "pagestate.h"
 #include "windowfixture.h"
@@ -16,12 +19,14 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -50,6 +55,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A bypass row of the whole year 2030 with every key the device holds.
+QJsonObject bypassRow(const QString &name, int enabled)
+{
+    return {{"ed", 20301231}, {"en", enabled}, {"et", 235959}, {"name", name},
+            {"sd", 20300101}, {"st", 0},       {"ye", 0}};
 }
 
 } // namespace
@@ -381,24 +393,25 @@ private slots:
     }
 
     // Another unit's file whose limiter line holds escaped text in a string: keeping the device's
-    // own microphone sensitivity decodes and encodes the line again, which turns the escapes into
-    // what they stand for. What would then be replayed is checked again and skipped; nothing of
-    // it reaches the device, the model's console handling or the pages.
+    // own microphone sensitivity decodes and encodes the line again. An ampersand is escaped
+    // again, so the line stays one item and is loaded; an escaped "=" becomes what it stands for,
+    // and that line is checked again and skipped. Nothing of it reaches the device, the model's
+    // console handling or the pages.
     void escapesInAnotherUnitsFile_data()
     {
         QTest::addColumn<QString>("note"); // a JSON string in the file's limiter object
-        QTest::addColumn<QString>("skipped"); // how the log counts the rewritten line
+        // How the log counts the rewritten line; empty: it is loaded.
+        QTest::addColumn<QString>("skipped");
 
-        const QString joined = QStringLiteral("several joined items");
         QTest::newRow("factory defaults done")
-                << R"("\u0026\u0026fact done. Please reboot")" << joined;
-        QTest::newRow("memory cleared") << R"("\u0026\u0026flashclear ok")" << joined;
+                << R"("\u0026\u0026fact done. Please reboot")" << QString();
+        QTest::newRow("memory cleared") << R"("\u0026\u0026flashclear ok")" << QString();
         QTest::newRow("bootloader running")
-                << R"("\u0026\u0026mainTask: kmv7_boot running.")" << joined;
+                << R"("\u0026\u0026mainTask: kmv7_boot running.")" << QString();
+        const QString console = QStringLiteral("console text");
         QTest::newRow("limiter asked")
-                << R"("\u0026\u0026limiter\u003d*\u0026settings\u003d?")" << joined;
-        QTest::newRow("fields") << R"("\u003dfact done. Please reboot\u003d")"
-                                << QStringLiteral("console text");
+                << R"("\u0026\u0026limiter\u003d*\u0026settings\u003d?")" << console;
+        QTest::newRow("fields") << R"("\u003dfact done. Please reboot\u003d")" << console;
     }
 
     void escapesInAnotherUnitsFile()
@@ -436,11 +449,16 @@ private slots:
         // The system line with the device's own identity: the pages as they were.
         QCOMPARE(differences(before, pageValues(fixture)).join('\n'), QString());
         QCOMPARE(fixture.prompts.size(), 1);
-        QVERIFY2(fixture.prompts.first().text.startsWith(QLatin1String("1 of 10 settings groups")),
+        const QString loaded = skipped.isEmpty() ? QStringLiteral("2 of 10 settings groups")
+                                                 : QStringLiteral("1 of 10 settings groups");
+        QVERIFY2(fixture.prompts.first().text.startsWith(loaded),
                  qPrintable(fixture.prompts.first().text));
         QCOMPARE(log.matching(QStringLiteral("skipped")),
-                 QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines skipped: "
-                             + skipped));
+                 skipped.isEmpty()
+                         ? QStringList()
+                         : QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines "
+                                       "skipped: "
+                                       + skipped));
         QCOMPARE(log.matching(QStringLiteral("ProcessReceivedMsg")), QStringList());
     }
 
@@ -662,15 +680,246 @@ private slots:
         }
     }
 
-    // No line is taken that is longer than any item the device sends: a backup made after the
-    // load would hold it again, and a file that grows past the size limit is never read.
+    // A text of the device that holds an escaped "&&", as the device reports it or as its own
+    // file holds it, goes back with the next edit of its group as one item with the text whole:
+    // the device gets no second item made of the text's rest.
+    void ampersandsStayInTheirText_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("reported by the device") << false;
+        QTest::newRow("loaded from the unit's own file") << true;
+    }
+
+    void ampersandsStayInTheirText()
+    {
+        QFETCH(bool, fromFile);
+
+        const QString bypass = QStringLiteral("timeslots=*&_bypass");
+        const QString name = QStringLiteral("x&&fact done. Please reboot");
+        const QJsonArray rows {bypassRow(name, 0)};
+        // As the device writes it, the ampersands escaped.
+        const QString json = cSimDevice::compactJson(rows);
+        QVERIFY(json.contains(QLatin1String("x\\u0026\\u0026fact")));
+
+        WindowFixture fixture;
+        if (!fromFile)
+            QVERIFY(fixture.device.setStoredValue(bypass, json));
+        QVERIFY(fixture.connectOverTcp());
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (fromFile) {
+            const QString file = QDir(fixture.folder()).filePath(QStringLiteral("own.w57"));
+            QVERIFY(writeFile(file, (bypass + '=' + json + '\n').toUtf8()));
+            fixture.fileAnswers.enqueue(file);
+            click(fixture, "pushButtonLoadSettings");
+        }
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditBypassName_1")->text(), name);
+
+        fixture.clearDeviceMessages();
+        PageActions::press(fixture.widget<QAbstractButton>("checkBoxBypassEnabled_1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.deviceCommands().filter(bypass + '=').isEmpty(), 10000);
+        QCOMPARE(storedAt(fixture.device, bypass, QStringLiteral("0/en")), QStringLiteral("1"));
+        QCOMPARE(storedAt(fixture.device, bypass, QStringLiteral("0/name")), name);
+        const QStringList writes = fixture.deviceCommands().filter(bypass + '=');
+        QCOMPARE(writes.size(), 1);
+        QVERIFY2(!writes.first().contains(QLatin1String("&&")), qPrintable(writes.first()));
+        QVERIFY(!fixture.deviceCommands().contains(QStringLiteral("reboot")));
+        QCOMPARE(fixture.window().connectionState(), StateTcpApplication);
+    }
+
+    // A loaded line reaches the log file as outside text: its control characters escaped, so that
+    // it stays one line of the file and cannot clear a terminal or forge a line of its own.
+    void loadedLineLoggedAsOutsideText()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        const QString line = QStringLiteral("admin=*&owner=[Acme\x1b[2J\a\r12:00:00.000 Warning: "
+                                            "forged,,,,,,,,,,]");
+        const QString file = QDir(fixture.folder()).filePath(QStringLiteral("owner.w57"));
+        QVERIFY(writeFile(file, line.toUtf8() + '\n'));
+
+        // The program's own handler, writing its file as the program does.
+        QTemporaryDir logFolder;
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(logFolder.path()));
+        gLogToFile = true;
+        const QtMessageHandler previous = qInstallMessageHandler(logMessageHandler);
+        fixture.fileAnswers.enqueue(file);
+        click(fixture, "pushButtonLoadSettings");
+        qInstallMessageHandler(previous);
+        gLogToFile = false;
+        QVERIFY(QDir::setCurrent(workingFolder));
+
+        QVERIFY2(fixture.prompts.value(0).text.startsWith(QLatin1String("1 of 10 settings groups")),
+                 qPrintable(fixture.prompts.value(0).text));
+        const QByteArray log = readFile(QDir(logFolder.path()).filePath(gLogFileName));
+        QStringList replayed;
+        for (const QByteArray &logged : log.split('\n')) {
+            if (logged.contains("MainWindow::on_pushButtonLoadSettings_clicked: "))
+                replayed << QString::fromUtf8(logged).section(QLatin1Char(' '), 1);
+        }
+        QCOMPARE(replayed,
+                 QStringList("Debug: MainWindow::on_pushButtonLoadSettings_clicked: admin=*&owner="
+                             "[Acme\\x1b[2J\\x07\\x0d12:00:00.000 Warning: forged,,,,,,,,,,]"));
+        for (const char control : {'\x1b', '\a', '\r'})
+            QVERIFY2(!log.contains(control), qPrintable(QString::number(int(control))));
+    }
+
+    // Groups longer than a link may send back: seven bypass rows with names of 40 characters and
+    // owner fields of 70, as the device reports them; or a hand-made bypass line of rows with
+    // their names only, loaded and edited once, which the device fills in with the rows' other
+    // keys. A backup holds them as the device reported them, and restoring it puts every group
+    // on the pages again.
+    void longGroupsBackupAndRestore_data()
+    {
+        QTest::addColumn<bool>("handMade");
+        QTest::newRow("reported by the device") << false;
+        QTest::newRow("a hand-made line, edited") << true;
+    }
+
+    void longGroupsBackupAndRestore()
+    {
+        QFETCH(bool, handMade);
+
+        const QString bypass = QStringLiteral("timeslots=*&_bypass");
+        const QString owner = QStringLiteral("admin=*&owner");
+        QJsonArray rows;
+        for (int row = 1; row <= 7; ++row) {
+            const QString name = QStringLiteral("Row %1 ").arg(row).leftJustified(40, 'x');
+            rows.append(handMade ? QJsonObject {{"name", name}} : bypassRow(name, 1));
+        }
+        const QByteArray rowsJson = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+
+        WindowFixture fixture;
+        if (!handMade) {
+            QVERIFY(fixture.device.setStoredValue(bypass, QString::fromUtf8(rowsJson)));
+            QStringList fields;
+            for (int field = 0; field < 11; ++field)
+                fields << QString(70, QLatin1Char('a' + field));
+            QVERIFY(fixture.device.setStoredValue(owner, '[' + fields.join(',') + ']'));
+        }
+        QVERIFY(fixture.connectOverTcp());
+        MainWindow &window = fixture.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        if (handMade) {
+            const QString file = QDir(fixture.folder()).filePath(QStringLiteral("rows.w57"));
+            QVERIFY(writeFile(file, "timeslots=*&_bypass=" + rowsJson + '\n'));
+            fixture.fileAnswers.enqueue(file);
+            click(fixture, "pushButtonLoadSettings");
+            QCOMPARE(fixture.widget<QLineEdit>("lineEditBypassName_7")->text(),
+                     rows.at(6).toObject().value("name").toString());
+            // The one edit sends the rows as loaded; the device fills in the keys they lack.
+            PageActions::press(fixture.widget<QAbstractButton>("checkBoxBypassEnabled_1"));
+            QTRY_COMPARE_WITH_TIMEOUT(storedAt(fixture.device, bypass, QStringLiteral("6/et")),
+                                      QStringLiteral("0"), 10000);
+            QCOMPARE(storedAt(fixture.device, bypass, QStringLiteral("0/en")), QStringLiteral("1"));
+            // Read again as after a restart of the device.
+            fixture.expectReadOut();
+            fixture.device.handleMessage(QStringLiteral("reboot"));
+            QVERIFY(fixture.waitForReadOut());
+        }
+        const QMap<QString, QString> saved = pageValues(fixture);
+        QCOMPARE(saved.value("lineEditBypassName_7"),
+                 rows.at(6).toObject().value("name").toString());
+
+        fixture.prompts.clear();
+        const QString backup = QDir(fixture.folder()).filePath(QStringLiteral("backup.w57"));
+        fixture.fileAnswers.enqueue(backup);
+        click(fixture, "pushButtonSaveSettings");
+        QCOMPARE(fixture.prompts.size(), 0);
+        const QList<QByteArray> lines = readFile(backup).split('\n');
+        QCOMPARE(lines.value(4), (bypass + '=' + fixture.device.storedValue(bypass)).toUtf8());
+        QVERIFY(lines.value(4).size() > DeviceProtocol::MaxMessageLength);
+        QCOMPARE(lines.value(5), (owner + '=' + fixture.device.storedValue(owner)).toUtf8());
+        if (!handMade)
+            QVERIFY(lines.value(5).size() > DeviceProtocol::MaxMessageLength);
+
+        // The device forgets them and is read again; the backup brings them back.
+        QVERIFY(fixture.device.setStoredValue(bypass, QStringLiteral("[]")));
+        QVERIFY(fixture.device.setStoredValue(owner, QStringLiteral("[,,,,,,,,,,]")));
+        fixture.expectReadOut();
+        fixture.device.handleMessage(QStringLiteral("reboot"));
+        QVERIFY(fixture.waitForReadOut());
+        QVERIFY(fixture.widget<QLineEdit>("lineEditBypassName_7")->text()
+                != saved.value("lineEditBypassName_7"));
+
+        fixture.prompts.clear();
+        LogCapture log;
+        fixture.fileAnswers.enqueue(backup);
+        click(fixture, "pushButtonLoadSettings");
+        QCOMPARE(log.matching(QStringLiteral("skipped")), QStringList());
+        QCOMPARE(fixture.prompts.size(), 1);
+        QVERIFY2(fixture.prompts.first().text.startsWith(QLatin1String("10 of 10 settings groups")),
+                 qPrintable(fixture.prompts.first().text));
+        QCOMPARE(differences(saved, pageValues(fixture)).join('\n'), QString());
+    }
+
+    // A group that a link took from the device but that no line of a settings file holds: the
+    // backup leaves it out and says so, with the page and the limit, and the log says the limit.
+    // Restoring that backup takes every line it holds.
+    void groupTooLongForAFile()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.connectOverTcp());
+        const QString owner = QStringLiteral("admin=*&owner");
+        QStringList fields;
+        for (int field = 0; field < 11; ++field)
+            fields << QString(cSettingsFile::MaxLineLength / 11 + 1, QLatin1Char('a' + field));
+        QVERIFY(fixture.device.setStoredValue(owner, '[' + fields.join(',') + ']'));
+        fixture.report(owner);
+        const int length = owner.size() + 1 + fixture.device.storedValue(owner).size();
+        QVERIFY(length > cSettingsFile::MaxLineLength);
+        QCOMPARE(fixture.widget<QLineEdit>("lineEditCompany")->text(), fields.first());
+
+        fixture.prompts.clear();
+        LogCapture log;
+        const QString backup = QDir(fixture.folder()).filePath(QStringLiteral("backup.w57"));
+        fixture.fileAnswers.enqueue(backup);
+        click(fixture, "pushButtonSaveSettings");
+        QCOMPARE(fixture.prompts.size(), 1);
+        const PromptRequest &told = fixture.prompts.first();
+        QCOMPARE(told.kind, PromptRequest::Warning);
+        QCOMPARE(told.title, QStringLiteral("Settings saved in part"));
+        QCOMPARE(told.text,
+                 QDir::toNativeSeparators(backup)
+                         + QStringLiteral(" was saved without the settings of these pages, which "
+                                          "are too long for a settings file: Owner."));
+        QCOMPARE(told.informativeText,
+                 QStringLiteral("A line of a settings file holds at most 16347 characters. "
+                                "Loading the file leaves those pages as they are."));
+        QCOMPARE(log.matching(QStringLiteral("left out")),
+                 QStringList(QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked -> "
+                                            "admin=*&owner of %1 characters left out: longer than "
+                                            "the 16347 characters a line of a settings file holds")
+                                     .arg(length)));
+        const QList<QByteArray> lines = readFile(backup).split('\n');
+        QCOMPARE(lines.size(), SavedItems.size() + 1);
+        QCOMPARE(lines.value(5), QByteArray());
+
+        fixture.prompts.clear();
+        fixture.fileAnswers.enqueue(backup);
+        click(fixture, "pushButtonLoadSettings");
+        QCOMPARE(log.matching(QStringLiteral("skipped")),
+                 QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines skipped: "
+                             "empty line"));
+        QVERIFY2(fixture.prompts.value(0).text.startsWith(QLatin1String("9 of 10 settings groups")),
+                 qPrintable(fixture.prompts.value(0).text));
+    }
+
+    // No line is taken that is longer than any item a link takes from the device: a backup made
+    // after the load would hold it again, and a file that grows past the size limit is never
+    // read. One the device may send is taken, though no link may send it back.
     void longLines_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("loaded");
 
-        QTest::newRow("768 characters") << DeviceProtocol::MaxMessageLength << true;
-        QTest::newRow("769 characters") << DeviceProtocol::MaxMessageLength + 1 << false;
+        QTest::newRow("769 characters") << DeviceProtocol::MaxMessageLength + 1 << true;
+        QTest::newRow("at the limit") << cSettingsFile::MaxLineLength << true;
+        QTest::newRow("over the limit") << cSettingsFile::MaxLineLength + 1 << false;
         QTest::newRow("just under 1 MiB") << int(cSettingsFile::MaxFileSize) - 100 << false;
     }
 
@@ -696,7 +945,8 @@ private slots:
         QCOMPARE(log.matching(QStringLiteral("skipped")),
                  loaded ? QStringList()
                         : QStringList("MainWindow::on_pushButtonLoadSettings_clicked -> 1 lines "
-                                      "skipped: longer than any item of the device"));
+                                      "skipped: longer than the 16347 characters a line of a "
+                                      "settings file holds"));
         QCOMPARE(fixture.widget<QLineEdit>("lineEditCompany")->text(),
                  loaded ? line.mid(15).section(',', 0, 0) : shownCompany);
 
@@ -707,7 +957,7 @@ private slots:
         const QList<QByteArray> lines = readFile(after).split('\n');
         QCOMPARE(lines.value(5), loaded ? line.toUtf8() : readFile(saved).split('\n').value(5));
         for (const QByteArray &saved : lines)
-            QVERIFY(saved.size() <= DeviceProtocol::MaxMessageLength);
+            QVERIFY(saved.size() <= cSettingsFile::MaxLineLength);
     }
 
     void encodings_data()

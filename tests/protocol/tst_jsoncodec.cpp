@@ -378,6 +378,13 @@ void tst_JsonCodec::encode_data()
             << QByteArray("\"\\u0000\\u0001a\\u001f\"");
     QTest::newRow("control character in a key")
             << QVariant(QVariantMap {{QString(QChar(0x1b)), 1}}) << QByteArray("{\"\\u001b\":1}");
+
+    // "&&" would join another item to the device message the text travels in.
+    QTest::newRow("ampersands escaped")
+            << QVariant(QVariantMap {{"name", "x&&fact done. Please reboot"}})
+            << QByteArray("{\"name\":\"x\\u0026\\u0026fact done. Please reboot\"}");
+    QTest::newRow("ampersand in a key")
+            << QVariant(QVariantMap {{"a&b", "&"}}) << QByteArray("{\"a\\u0026b\":\"\\u0026\"}");
 }
 
 void tst_JsonCodec::encode()
@@ -400,6 +407,7 @@ void tst_JsonCodec::encodedTextIsValidJson_data()
         controls.append(QChar(c));
     QTest::newRow("every control character") << controls;
     QTest::newRow("quotes and backslashes") << QStringLiteral("\\\"\\\\\"/");
+    QTest::newRow("ampersands") << QStringLiteral("&&a&=b&");
     QTest::newRow("non-ASCII") << QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x7F");
 }
 
