@@ -227,6 +227,11 @@ private:
     // The time zone allows daylight saving or not, as its reply or a settings file says.
     void zoneHasDstChanged(bool hasDst);
     void openSystemPage();
+    // The state of the USB link that is up (1 or 2) and its label; false when none is.
+    bool takeUsbLinkState();
+    // In an update, the step that follows the device's report that `application` or its
+    // bootloader runs, once for each until the device restarts.
+    void sendUpdateStep(bool application);
     // Lets the links send what is queued, for at most CloseFlushLimitMs.
     void flushBeforeClosing();
 
@@ -276,6 +281,9 @@ private:
     cDeviceSession *mSession = nullptr;
     // The time zone shown allows daylight saving: the box may be used once the zone is read.
     bool mZoneHasDst = false;
+    // The update steps sent since the device last restarted: 1 the application's, 2 the
+    // bootloader's.
+    unsigned mUpdateStepsSent = 0;
     // The link and mode words of the connection label shown last.
     QString mLabelLink;
     QString mLabelMode;
