@@ -110,6 +110,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     mTcpClient = new cTcpClient;
     mUdpBroadcast = new UdpBroadcast;
+    addModuleChoiceButton();
     connectTcpLinkAndDiscovery();
     mUdpBroadcast->setDeviceName(QStringLiteral("USR-TCP232-T2"));
     mUdpBroadcast->setSearchDelay(mSetup.searchDelayMs);

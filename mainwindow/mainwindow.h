@@ -16,6 +16,7 @@
 #include <array>
 
 class QPrinter;
+class QPushButton;
 class QSettings;
 class DialogCalibrate;
 class TimeSlotSpinBox;
@@ -183,6 +184,10 @@ private:
     void connectDeviceSession(); // mainwindow_connection.cpp
     void connectSerialNumberFields(); // mainwindow_system.cpp
     void connectTcpLinkAndDiscovery(); // mainwindow_links.cpp
+    // The status bar's way back to a choice of modules, shown while nothing is connected and a
+    // choice the user has left can be opened again.
+    void addModuleChoiceButton();
+    void updateModuleChoiceButton();
     void connectUsbLink(cApplication *link);
     void connectFirmwareUpdater();
     void connectCalibrator();
@@ -275,6 +280,7 @@ private:
     cFwUpdater *mFwUpdater = nullptr;
     cCalibrator *mCalibrator = nullptr;
     DialogCalibrate *mCalibrateDialog = nullptr;
+    QPushButton *mModuleChoiceButton = nullptr;
 
     QString mServiceCode;
     // What the window knows of the connected device, from its last restart or change on.

@@ -273,6 +273,7 @@ void MainWindow::setControlsState(EConnectionStates State)
         ui->labelConnectText->setText(QStringLiteral("KMV-7 ") + tr("disconnected"));
         ui->labelConnectState->setDisabled(true);
     }
+    updateModuleChoiceButton();
 }
 
 bool MainWindow::activeLinkBusy() const
@@ -511,6 +512,7 @@ void MainWindow::DeviceSearchTimeOut()
         // goes on.
         if (!mUdpBroadcast->offerChoice())
             resumeDeviceSearch();
+        updateModuleChoiceButton();
     } else if (!anyLinkConnected()) {
         // While a link is up nothing is searched for; the next disconnection searches again.
         mUdpBroadcast->SearchDevice();
