@@ -235,8 +235,9 @@ private slots:
             QTRY_VERIFY2(cutOff(entries).isEmpty(), qPrintable(cutOff(entries)));
         }
 
-        // Cancelled again and opened again from the status bar: the same three, at once.
-        cancel(found);
+        // Left with Escape and opened again from the status bar: the same three, at once.
+        QTest::keyClick(found, Qt::Key_Escape);
+        QVERIFY(!found->isVisible());
         QVERIFY(!back->isHidden());
         back->click();
         QVERIFY(found->isVisible());
