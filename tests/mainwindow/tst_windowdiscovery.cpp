@@ -115,17 +115,25 @@ private:
         return responder;
     }
 
+    // The fixture's module and a second one on 127.0.0.3, both hearing every search of the
+    // window to be built; the second is returned.
+    static std::unique_ptr<cSimDiscoveryResponder> twoModules(WindowFixture &fixture)
+    {
+        fixture.discoveryAddress = QLatin1String(cSimDiscoveryResponder::BroadcastAddress);
+        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.searchDelayMs = SearchMs; };
+        fixture.responder.setHearsBroadcast(true);
+        if (!fixture.responder.start(QHostAddress(QLatin1String(WindowFixture::ModuleAddress))))
+            return nullptr;
+        return module(fixture, "127.0.0.3", 0x02);
+    }
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void choiceShownOncePerSetOfModules()
     {
         WindowFixture fixture;
-        fixture.discoveryAddress = QLatin1String(cSimDiscoveryResponder::BroadcastAddress);
-        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.searchDelayMs = SearchMs; };
-        fixture.responder.setHearsBroadcast(true);
-        QVERIFY(fixture.responder.start(QHostAddress(QLatin1String(WindowFixture::ModuleAddress))));
-        const auto second = module(fixture, "127.0.0.3", 0x02);
+        const auto second = twoModules(fixture);
         QVERIFY(second);
         MainWindow &window = fixture.build();
         UdpBroadcast *found = WindowFixture::discoveryDialog();
@@ -176,14 +184,10 @@ private slots:
     void choiceOpenedAgain()
     {
         WindowFixture fixture;
-        fixture.discoveryAddress = QLatin1String(cSimDiscoveryResponder::BroadcastAddress);
-        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.searchDelayMs = SearchMs; };
-        fixture.responder.setHearsBroadcast(true);
+        const auto second = twoModules(fixture);
+        QVERIFY(second);
         // The first module by address answers last.
         fixture.responder.setAnswerDelay(500);
-        QVERIFY(fixture.responder.start(QHostAddress(QLatin1String(WindowFixture::ModuleAddress))));
-        const auto second = module(fixture, "127.0.0.3", 0x02);
-        QVERIFY(second);
         MainWindow &window = fixture.build();
         UdpBroadcast *found = WindowFixture::discoveryDialog();
         QVERIFY(found);
