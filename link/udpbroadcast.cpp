@@ -4,10 +4,13 @@
 #include "logtext.h"
 #include "ui_udpbroadcast.h"
 
+#include <QComboBox>
 #include <QDebug>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUdpSocket>
 
 namespace {
@@ -28,6 +31,39 @@ QByteArray untilZero(const QByteArray &data)
 QString textOf(const QByteArray &data)
 {
     return QString::fromLatin1(untilZero(data));
+}
+
+// The entry of a module in the list.
+QString entryText(const FoundDevice &device)
+{
+    return device.DevType + QStringLiteral(" - ") + QStringLiteral(" IP: ") + device.IP
+            + QStringLiteral(", MAC: ") + device.MAC;
+}
+
+// Modules by address, numerically for IPv4 addresses; an answer may name any text.
+bool listedBefore(const FoundDevice &a, const FoundDevice &b)
+{
+    bool aIsAddress = false;
+    bool bIsAddress = false;
+    const quint32 aAddress = QHostAddress(a.IP).toIPv4Address(&aIsAddress);
+    const quint32 bAddress = QHostAddress(b.IP).toIPv4Address(&bIsAddress);
+    if (aIsAddress != bIsAddress)
+        return aIsAddress;
+    if (aIsAddress && aAddress != bAddress)
+        return aAddress < bAddress;
+    if (!aIsAddress && a.IP != b.IP)
+        return a.IP < b.IP;
+    return a.MAC < b.MAC;
+}
+
+// What tells one choice of modules from another: sorted "MAC IP" texts.
+QStringList choiceKeys(const QList<FoundDevice> &devices)
+{
+    QStringList keys;
+    for (const FoundDevice &device : devices)
+        keys << device.MAC + QLatin1Char(' ') + device.IP;
+    keys.sort();
+    return keys;
 }
 
 QStringList addressesFromEnvironment()
@@ -266,10 +302,7 @@ void UdpBroadcast::AddFoundDevice(QString IP, QString MAC, QString DevName, int 
         if (device.MAC == MAC)
             return;
     }
-    mFoundDevices.append(FoundDevice {IP, MAC, DevType});
-    ui->comboBoxFoundDevices->addItem(DevType + QStringLiteral(" - ") + QStringLiteral(" IP: ") + IP
-                                              + QStringLiteral(", MAC: ") + MAC,
-                                      IP);
+    listDevice(FoundDevice {IP, MAC, DevType});
     if (!mDebug)
         return;
     const QString prefix = QStringLiteral("UdpBroadcast::AddFoundDevice-> Message ");
@@ -281,6 +314,37 @@ void UdpBroadcast::AddFoundDevice(QString IP, QString MAC, QString DevName, int 
     qDebug().noquote() << prefix + QStringLiteral("mac : ") + LogText::fromText(MAC);
     qDebug().noquote() << prefix + QStringLiteral("name: ") + LogText::fromText(DevName);
     qDebug().noquote() << DashLine;
+}
+
+void UdpBroadcast::listDevice(const FoundDevice &device)
+{
+    int at = 0;
+    while (at < mFoundDevices.size() && !listedBefore(device, mFoundDevices.at(at)))
+        ++at;
+    mFoundDevices.insert(at, device);
+    ui->comboBoxFoundDevices->insertItem(at, entryText(device), device.IP);
+    fitEntries();
+}
+
+void UdpBroadcast::fitEntries()
+{
+    QComboBox *box = ui->comboBoxFoundDevices;
+    // The box takes its size from its entries once, when it is first shown, and the style's
+    // size then leaves its field a few pixels short of the text on some platforms: the field is
+    // measured, and must hold the widest entry with the pixel the label keeps free each side,
+    // and a blank's room before the focus frame.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect.setWidth(qMax(option.rect.width(), 100));
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = qMax(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    const int blank = box->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    box->setMinimumWidth(widest + 2 + blank + option.rect.width() - field.width());
 }
 
 void UdpBroadcast::TimeOut()
@@ -312,8 +376,13 @@ void UdpBroadcast::on_pushButtonConnect_clicked()
 
 void UdpBroadcast::on_pushButtonCancel_clicked()
 {
+    reject();
+}
+
+void UdpBroadcast::reject()
+{
     ui->labelInfo->setText(QString());
-    hide();
+    QDialog::reject();
     emit ChoiceCancelled();
 }
 
@@ -334,13 +403,11 @@ void UdpBroadcast::setErrorInfo(QString info)
 
 bool UdpBroadcast::offerChoice()
 {
-    QStringList choice;
-    for (const FoundDevice &device : qAsConst(mFoundDevices))
-        choice << device.MAC + QLatin1Char(' ') + device.IP;
-    choice.sort();
+    const QStringList choice = choiceKeys(mFoundDevices);
     // While the dialog is up the user is choosing from the list as it stands.
     if (isVisible()) {
         mOfferedChoice = choice;
+        mChoice = mFoundDevices;
         return true;
     }
     if (choice == mOfferedChoice) {
@@ -350,8 +417,29 @@ bool UdpBroadcast::offerChoice()
         return false;
     }
     mOfferedChoice = choice;
+    mChoice = mFoundDevices;
+    // The first by address, whichever answered first.
+    ui->comboBoxFoundDevices->setCurrentIndex(0);
     show();
     return true;
+}
+
+void UdpBroadcast::showChoiceAgain()
+{
+    if (mChoice.isEmpty())
+        return;
+    mSearchTimer.stop();
+    ui->comboBoxFoundDevices->clear();
+    mFoundDevices.clear();
+    for (const FoundDevice &device : qAsConst(mChoice))
+        listDevice(device);
+    ui->comboBoxFoundDevices->setCurrentIndex(0);
+    ui->labelInfo->setText(QString());
+    mOfferedChoice = choiceKeys(mChoice);
+    if (mDebug)
+        qDebug().noquote() << QStringLiteral("UdpBroadcast::showChoiceAgain -> %1 modules")
+                                      .arg(mChoice.size());
+    show();
 }
 
 void UdpBroadcast::linkLost()

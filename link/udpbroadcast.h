@@ -47,11 +47,17 @@ public:
 
     // One search; nothing happens while one runs or while PollEnabled is false.
     void SearchDevice();
-    // The answers of the present search, in the order found.
+    // The answers of the present search, by address.
     QList<FoundDevice> foundDevices() const { return mFoundDevices; }
     // Puts the modules of the search that has just ended before the user, unless the user has
     // seen that choice already since a link last went down. Returns whether the dialog shows it.
     bool offerChoice();
+    // Whether a choice of modules has been offered that the user can open again.
+    bool canShowChoiceAgain() const { return !mChoice.isEmpty(); }
+    // Shows the modules offered last again, for the user to choose from; a search under way
+    // stops, so that it does not empty the list. Cancel or a failed connection lets the search
+    // go on.
+    void showChoiceAgain();
     // The probe addresses of these interface addresses: each IPv4 address as x.y.z.255, and
     // beside it the interface's own broadcast address (another one on a network that is no /24).
     static QStringList broadcastAddresses(const QList<QNetworkAddressEntry> &entries);
@@ -79,6 +85,9 @@ public slots:
     // A link that was up has gone down: the choice and the error shown before are news again.
     void linkLost();
 
+    // Cancel, Escape and the window's close button: the dialog hides and the search goes on.
+    void reject() override;
+
 signals:
     void SearchTimeOut();
     void connectToServer(QString hostaddress, ushort port);
@@ -97,6 +106,11 @@ private slots:
     void AddFoundDevice(QString IP, QString MAC, QString DevName, int Port, QString DevType);
 
 private:
+    // Lists a module at its place by address, so that the list keeps its order from search to
+    // search whatever order the answers come in.
+    void listDevice(const FoundDevice &device);
+    // Widens the list so that its closed box shows the widest entry whole.
+    void fitEntries();
     QStringList interfaceBroadcastAddresses() const;
     // Binds for the answers to a probe to `target`, which come back to the sender's port by
     // unicast.
@@ -127,4 +141,6 @@ private:
     // "MAC IP" texts) and the error line.
     QStringList mOfferedChoice;
     QString mShownError;
+    // The modules of the choice offered last, for the user to open again.
+    QList<FoundDevice> mChoice;
 };

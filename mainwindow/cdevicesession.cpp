@@ -60,6 +60,7 @@ void cDeviceSession::start(int link, bool keepReadOut)
         qDebug() << "cDeviceSession::start -> a read-out of which nothing is answered yet is on "
                     "its way, not sent again";
     mLink = link;
+    mFirmwareQuestionOpen = true;
     mModeQuestionTicks = 0;
     mFirmware = FirmwareUnknown;
     mReported = 0;
@@ -75,12 +76,12 @@ void cDeviceSession::start(int link, bool keepReadOut)
 void cDeviceSession::stop()
 {
     start(0, false);
-    mModeQuestionTicks = -1;
+    mFirmwareQuestionOpen = false;
 }
 
 bool cDeviceSession::firmwareReported(bool application)
 {
-    mModeQuestionTicks = -1;
+    mFirmwareQuestionOpen = false;
     const Firmware reported = application ? FirmwareApplication : FirmwareBootloader;
     const bool changed = mFirmware != FirmwareUnknown && mFirmware != reported;
     mFirmware = reported;
@@ -125,7 +126,7 @@ void cDeviceSession::answered()
     emit SilenceChanged(false);
 }
 
-void cDeviceSession::tick(bool watched, bool asking, bool readOutDue, bool linkIdle)
+void cDeviceSession::tick(bool watched, bool asking, bool application, bool linkIdle)
 {
     if (!watched) {
         mLastAnswer = -1;
@@ -142,13 +143,21 @@ void cDeviceSession::tick(bool watched, bool asking, bool readOutDue, bool linkI
     if (!asking)
         return;
     // Until the device tells its firmware it is not read out: an answer that was lost must not
-    // leave the connection there for good.
-    if (mModeQuestionTicks >= 0 && ++mModeQuestionTicks >= ModeQuestionRepeatTicks) {
+    // leave the connection there for good. A device that does not answer may have restarted
+    // into its bootloader unheard, which answers "ver" but not the poll; and the bootloader,
+    // which answers no poll, shows by its answers to "ver" that it is still there.
+    const bool inPlaceOfPoll = watched && !application;
+    if (!mFirmwareQuestionOpen && !mSilent && !inPlaceOfPoll) {
         mModeQuestionTicks = 0;
-        qDebug().noquote() << "cDeviceSession::tick -> no answer to \"ver\", asked again";
+    } else if (++mModeQuestionTicks >= ModeQuestionRepeatTicks) {
+        mModeQuestionTicks = 0;
+        if (mFirmwareQuestionOpen)
+            qDebug().noquote() << "cDeviceSession::tick -> no answer to \"ver\", asked again";
+        else if (mSilent)
+            qDebug().noquote() << "cDeviceSession::tick -> no answer: asked which firmware runs";
         emit TransmitMsg(QStringLiteral("ver\n"));
     }
-    if (readOutDue && mReadOutSent)
+    if (application && mReadOutSent)
         checkReadOut(linkIdle);
 }
 

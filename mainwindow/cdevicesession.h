@@ -25,7 +25,8 @@ public:
     static constexpr unsigned AllGroups = (1u << cKMV7_Settings::SettingsGroupCount) - 1;
     static constexpr unsigned groupBit(int group) { return 1u << group; }
 
-    // Unanswered, "ver" is asked again every few ticks.
+    // Unanswered, "ver" is asked again every few ticks; as often while the device does not
+    // answer, and in place of the poll while a watched device runs no application.
     static constexpr int ModeQuestionRepeatTicks = 3;
     // The read-out's first question and the questions asked again at once, in all.
     static constexpr int ReadOutAttempts = 4;
@@ -65,6 +66,11 @@ public:
     // The device has told which firmware runs. True when it told the other one before in this
     // session: it has restarted since.
     bool firmwareReported(bool application);
+    // Whether the device has told in this session that this firmware runs.
+    bool hasReported(bool application) const
+    {
+        return mFirmware == (application ? FirmwareApplication : FirmwareBootloader);
+    }
     // Sends the read-out, once a session; false when it was sent already.
     bool sendReadOut();
     // The settings model took a reply of the device for `group`.
@@ -72,11 +78,11 @@ public:
     // A line came from the device.
     void answered();
 
-    // The poll's tick. `watched`: the device is expected to answer the poll; `asking`: questions
-    // may go out (no update, the window not closing); `readOutDue`: the application runs;
-    // `linkIdle`: the link has sent everything and had its answers, so a missing group is not
-    // on its way any more.
-    void tick(bool watched, bool asking, bool readOutDue, bool linkIdle);
+    // The poll's tick. `watched`: the device is expected to answer, the poll or what else it is
+    // asked; `asking`: questions may go out (no update, the window not closing); `application`:
+    // the application runs, which answers the poll and is read out; `linkIdle`: the link has
+    // sent everything and had its answers, so a missing group is not on its way any more.
+    void tick(bool watched, bool asking, bool application, bool linkIdle);
 
     // The groups whose controls are held: not reported yet, and every group while the device
     // does not answer.
@@ -85,7 +91,7 @@ public:
     bool isSilent() const { return mSilent; }
     bool readOutSent() const { return mReadOutSent; }
     // Whether "ver" waits for its answer.
-    bool firmwareQuestionOpen() const { return mModeQuestionTicks >= 0; }
+    bool firmwareQuestionOpen() const { return mFirmwareQuestionOpen; }
 
 signals:
     void TransmitMsg(QString msg);
@@ -106,7 +112,9 @@ private:
     int mSlowRepeatMs = DefaultSlowRepeatMs;
 
     int mLink = 0;
-    int mModeQuestionTicks = -1;
+    bool mFirmwareQuestionOpen = false;
+    // Ticks since "ver" was last asked by the tick.
+    int mModeQuestionTicks = 0;
     enum Firmware { FirmwareUnknown, FirmwareApplication, FirmwareBootloader };
     Firmware mFirmware = FirmwareUnknown;
     unsigned mReported = 0;

@@ -126,6 +126,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     mUdpBroadcast = new UdpBroadcast;
     mDialogPlacement = new DialogPlacement(this);
     mDialogPlacement->watch(mUdpBroadcast);
+    addModuleChoiceButton();
     connectTcpLinkAndDiscovery();
     mUdpBroadcast->setDeviceName(QStringLiteral("USR-TCP232-T2"));
     mUdpBroadcast->setSearchDelay(mSetup.searchDelayMs);

@@ -17,6 +17,7 @@
 #include <array>
 
 class QPrinter;
+class QPushButton;
 class QSettings;
 class DialogCalibrate;
 class DialogPlacement;
@@ -203,6 +204,10 @@ private:
     void connectDeviceSession(); // mainwindow_connection.cpp
     void connectSerialNumberFields(); // mainwindow_system.cpp
     void connectTcpLinkAndDiscovery(); // mainwindow_links.cpp
+    // The status bar's way back to a choice of modules, shown while nothing is connected and a
+    // choice the user has left can be opened again.
+    void addModuleChoiceButton();
+    void updateModuleChoiceButton();
     void connectUsbLink(cApplication *link);
     void connectFirmwareUpdater();
     void connectCalibrator();
@@ -252,6 +257,11 @@ private:
     // The time zone allows daylight saving or not, as its reply or a settings file says.
     void zoneHasDstChanged(bool hasDst);
     void openSystemPage();
+    // The state of the USB link that is up (1 or 2) and its label; false when none is.
+    bool takeUsbLinkState();
+    // In an update, the step that follows the device's report that `application` or its
+    // bootloader runs, once for each until the device restarts.
+    void sendUpdateStep(bool application);
     // Lets the links send what is queued, for at most CloseFlushLimitMs.
     void flushBeforeClosing();
 
@@ -309,6 +319,7 @@ private:
     // Opens the two dialogs above centred over the window.
     DialogPlacement *mDialogPlacement = nullptr;
     cPageLimits *mPageLimits = nullptr;
+    QPushButton *mModuleChoiceButton = nullptr;
 
     QString mServiceCode;
     // What the window knows of the connected device, from its last restart or change on.
@@ -318,6 +329,9 @@ private:
     unsigned mDroppedChanges = 0;
     // The time zone shown allows daylight saving: the box may be used once the zone is read.
     bool mZoneHasDst = false;
+    // The update steps sent since the device last restarted: 1 the application's, 2 the
+    // bootloader's.
+    unsigned mUpdateStepsSent = 0;
     // The link and mode words of the connection label shown last.
     QString mLabelLink;
     QString mLabelMode;

@@ -116,6 +116,8 @@ void MainWindow::startDeviceSession(SessionEvent event)
             : event == UpdateEnded          ? 0
                                             : mSession->link();
     mSession->start(link, event != NewConnection);
+    // The device may have restarted: in an update, the firmware it tells next takes its step.
+    mUpdateStepsSent = 0;
     if (event == NewConnection || event == AnswersAgain) {
         qDebug().noquote() << (event == NewConnection
                                        ? "MainWindow::ConnectionChange() -> send \"ver\""
@@ -136,8 +138,10 @@ void MainWindow::deviceAnswered()
 
 void MainWindow::deviceSilenceChanged(bool silent)
 {
-    if (!silent) {
-        // The device may have restarted meanwhile, or another unit answers behind the same link.
+    // The device may have restarted meanwhile, or another unit answers behind the same link. In
+    // an update it answers the update's own steps, and the update begins a session of its own
+    // when it ends.
+    if (!silent && !mFwUpdater->getUpdateRunning()) {
         startDeviceSession(AnswersAgain);
         return;
     }
@@ -175,13 +179,7 @@ void MainWindow::ConnectionChange()
         // Dropping the TCP link may run this slot again from inside disconnectFromHost.
         if (mTcpClient->connected())
             mTcpClient->disconnectFromHost();
-        if (mUsbApplication->connected()) {
-            mConnectionState = StateUsbApplication;
-            setConnectionLabel(tr("USB"), tr("Application"));
-        } else {
-            mConnectionState = StateUsbBootloader;
-            setConnectionLabel(tr("USB"), tr("Bootloader"));
-        }
+        takeUsbLinkState();
     }
     if (mTcpClient->connected()) {
         if (old == StateTcpApplication || old == StateTcpBootloader) {
@@ -284,6 +282,7 @@ void MainWindow::setControlsState(EConnectionStates State)
         ui->labelConnectText->setText(QStringLiteral("KMV-7 ") + tr("disconnected"));
         ui->labelConnectState->setDisabled(true);
     }
+    updateModuleChoiceButton();
 }
 
 bool MainWindow::activeLinkBusy() const
@@ -403,6 +402,48 @@ void MainWindow::openSystemPage()
     ui->radioButtonSystem->animateClick(100);
 }
 
+bool MainWindow::takeUsbLinkState()
+{
+    if (mUsbApplication->connected()) {
+        mConnectionState = StateUsbApplication;
+        setConnectionLabel(tr("USB"), tr("Application"));
+    } else if (mUsbBootloader->connected()) {
+        mConnectionState = StateUsbBootloader;
+        setConnectionLabel(tr("USB"), tr("Bootloader"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::sendUpdateStep(bool application)
+{
+    // The device may tell its firmware more than once before it restarts (its answers to a
+    // "ver" asked before the update and to the update's own): each firmware takes its step once.
+    const unsigned step = application ? 1u : 2u;
+    if (mUpdateStepsSent & step) {
+        qDebug().noquote() << QStringLiteral("MainWindow::sendUpdateStep -> the %1 has had its "
+                                             "step of the update")
+                                      .arg(QLatin1String(application ? "application"
+                                                                     : "bootloader"));
+        return;
+    }
+    mUpdateStepsSent |= step;
+    const char *message = nullptr;
+    switch (mFwUpdater->getHexFileType()) {
+    case cFwUpdater::HexApplication:
+        message = application ? "rebootstay\n" : "prg AP_START\n";
+        break;
+    case cFwUpdater::HexBootloader:
+        message = application ? "prg BL_START\n" : "reboot\n";
+        break;
+    default:
+        break;
+    }
+    if (message)
+        emit TransmitMsg(QString::fromLatin1(message));
+}
+
 void MainWindow::ApplicationModeActive()
 {
     // The bootloader before, without a start-up line in between: the device has restarted.
@@ -410,18 +451,13 @@ void MainWindow::ApplicationModeActive()
         startDeviceSession(FirmwareChanged);
         mSession->firmwareReported(true);
     }
+    // After an update the state waits for the device to tell its firmware; over USB the link
+    // tells which it is.
+    if (mConnectionState == StateDisconnected)
+        takeUsbLinkState();
     if (mFwUpdater->getUpdateRunning()) {
         openSystemPage();
-        switch (mFwUpdater->getHexFileType()) {
-        case cFwUpdater::HexApplication:
-            emit TransmitMsg(QStringLiteral("rebootstay\n"));
-            break;
-        case cFwUpdater::HexBootloader:
-            emit TransmitMsg(QStringLiteral("prg BL_START\n"));
-            break;
-        default:
-            break;
-        }
+        sendUpdateStep(true);
         return;
     }
     if (mTcpClient->connected()) {
@@ -438,29 +474,25 @@ void MainWindow::ApplicationModeActive()
 
 void MainWindow::BootloaderModeActive()
 {
+    // The bootloader answers "ver" in place of the poll: told again, nothing changes.
+    const bool toldBefore = mSession->hasReported(false);
     // The application before, without a start-up line in between: the device has restarted.
     if (mSession->firmwareReported(false)) {
         startDeviceSession(FirmwareChanged);
         mSession->firmwareReported(false);
     }
-    if (mTcpClient->connected()) {
+    if (mTcpClient->connected() && mConnectionState != StateTcpBootloader) {
         mConnectionState = StateTcpBootloader;
         setConnectionLabel(tr("TCP"), tr("Bootloader"));
         setControlsState(StateTcpBootloader);
+    } else if (mConnectionState == StateDisconnected && takeUsbLinkState()) {
+        // After an update the state waits for the device to tell its firmware.
+        setControlsState(mConnectionState);
     }
-    openSystemPage();
-    if (!mFwUpdater->getUpdateRunning())
-        return;
-    switch (mFwUpdater->getHexFileType()) {
-    case cFwUpdater::HexApplication:
-        emit TransmitMsg(QStringLiteral("prg AP_START\n"));
-        break;
-    case cFwUpdater::HexBootloader:
-        emit TransmitMsg(QStringLiteral("reboot\n"));
-        break;
-    default:
-        break;
-    }
+    if (!toldBefore)
+        openSystemPage();
+    if (mFwUpdater->getUpdateRunning())
+        sendUpdateStep(false);
 }
 
 void MainWindow::TimerTimeOut()
@@ -469,10 +501,11 @@ void MainWindow::TimerTimeOut()
     const bool polled = mUsbApplication->connected() || mTcpClient->connected();
     const bool application =
             mConnectionState == StateUsbApplication || mConnectionState == StateTcpApplication;
-    // Only the application answers the poll, and only while no update holds it back; after an
-    // update the device is watched until it tells its firmware again.
-    const bool watched = !mClosing && !updating && polled
-            && (application || mConnectionState == StateDisconnected);
+    // The application answers the poll, the bootloader over TCP "ver" asked in its place, and in
+    // an update the device answers the update's steps; after an update it is asked "ver" until it
+    // tells its firmware. Only the USB bootloader is asked nothing, and its link goes with it.
+    const bool watched =
+            !mClosing && anyLinkConnected() && (updating || mConnectionState != StateUsbBootloader);
     mSession->tick(watched, !mClosing && !updating, application, !activeLinkBusy());
     // The bootloader does not answer the poll, and an update must not be slowed by it.
     if (mClosing || updating)
@@ -505,6 +538,7 @@ void MainWindow::DeviceSearchTimeOut()
         // goes on.
         if (!mUdpBroadcast->offerChoice())
             resumeDeviceSearch();
+        updateModuleChoiceButton();
     } else if (!anyLinkConnected()) {
         // While a link is up nothing is searched for; the next disconnection searches again.
         mUdpBroadcast->SearchDevice();
@@ -519,6 +553,7 @@ void MainWindow::USBnotFound()
 
 void MainWindow::UpdateStarted()
 {
+    mUpdateStepsSent = 0;
     setControlsState(mConnectionState);
     qDebug().noquote() << "MainWindow::UpdateStarted() -> send \"ver\"";
     emit TransmitMsg(QStringLiteral("ver\n"));

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPushButton>
 
 bool MainWindow::wire(const QObject *sender, const char *signal, const QObject *receiver,
                       const char *method)
@@ -48,8 +49,39 @@ void MainWindow::connectTcpLinkAndDiscovery()
     // search for good.
     connect(mTcpClient, &cTcpClient::Error, this, &MainWindow::resumeDeviceSearch);
     connect(mUdpBroadcast, &UdpBroadcast::ChoiceCancelled, this, &MainWindow::resumeDeviceSearch);
+    connect(mUdpBroadcast, &UdpBroadcast::ChoiceCancelled, this,
+            &MainWindow::updateModuleChoiceButton);
     // The dialog tells a choice or an error once, and again after a link has gone down.
     connect(mTcpClient, &cTcpClient::IsDisConnected, mUdpBroadcast, &UdpBroadcast::linkLost);
+}
+
+void MainWindow::addModuleChoiceButton()
+{
+    // Beside the connection state in the status bar: the way back to a choice of modules the
+    // user has cancelled, while nothing is connected.
+    mModuleChoiceButton = new QPushButton(ui->frameBorderBottom);
+    mModuleChoiceButton->setObjectName(QStringLiteral("pushButtonChooseModule"));
+    // The form's buttons, as low as the connection text beside it.
+    mModuleChoiceButton->setStyleSheet(
+            QStringLiteral("QPushButton { height: 2ex; padding: 2px 10px; border-radius: 6px; }"));
+    mModuleChoiceButton->hide();
+    ui->horizontalLayout_37->insertWidget(
+            ui->horizontalLayout_37->indexOf(ui->labelConnectText) + 1, mModuleChoiceButton);
+    connect(mModuleChoiceButton, &QPushButton::clicked, this, [this] {
+        mUdpBroadcast->showChoiceAgain();
+        updateModuleChoiceButton();
+    });
+}
+
+void MainWindow::updateModuleChoiceButton()
+{
+    if (!mModuleChoiceButton)
+        return;
+    mModuleChoiceButton->setText(tr("Choose a module"));
+    mModuleChoiceButton->setToolTip(
+            tr("Several network modules of a KMV-7 were found: choose the one to connect to."));
+    mModuleChoiceButton->setVisible(!anyLinkConnected() && !mUdpBroadcast->isVisible()
+                                    && mUdpBroadcast->canShowChoiceAgain());
 }
 
 void MainWindow::connectUsbLink(cApplication *link)

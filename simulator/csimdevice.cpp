@@ -124,6 +124,8 @@ void cSimDevice::receiveMessage(const QString &message, Channel channel)
 {
     const QString text = withoutLineEnd(message);
     emit messageReceived(channel, text);
+    if (mHung)
+        return;
     if (consumeTrigger(mDisconnectTriggers, text)) {
         emit disconnectRequested(channel);
         return;
@@ -142,6 +144,8 @@ void cSimDevice::receiveMessage(const QString &message, Channel channel)
 
 void cSimDevice::sendUnsolicited(const QString &line)
 {
+    if (mHung)
+        return;
     if (mChunking == ChunkPacked)
         mHeldLines << line;
     else
@@ -189,6 +193,12 @@ bool cSimDevice::consumeTrigger(QList<Trigger> &triggers, const QString &message
         return true;
     }
     return false;
+}
+
+void cSimDevice::restart(Mode target)
+{
+    if (!mRebooting)
+        startReboot(target);
 }
 
 void cSimDevice::startReboot(Mode target)

@@ -147,6 +147,9 @@ public:
 
     // --- Fault and behaviour knobs for tests ---
     void setSilent(bool silent) { mSilent = silent; } // answers nothing
+    // The firmware hangs: it takes no message (a front end still reports what reaches it),
+    // answers nothing and prints nothing until it is released; what it was doing stays undone.
+    void setHung(bool hung) { mHung = hung; }
     void setReplyDelay(int ms) { mReplyDelayMs = qMax(0, ms); } // answers late
     void setChunking(Chunking chunking) { mChunking = chunking; }
     void setLineEnding(const QByteArray &ending) { mLineEnding = ending; } // "\n" or "\r\n"
@@ -168,6 +171,9 @@ public:
     void setRebootDelay(int ms) { mRebootDelayMs = qMax(0, ms); }
     // After a reboot the device prints its start-up line (on by default).
     void setAnnounceOnBoot(bool announce) { mAnnounceOnBoot = announce; }
+    // The device restarts on its own, as after a watchdog reset or a power dip, into `target`;
+    // its start-up line follows as setAnnounceOnBoot() says.
+    void restart(cSimDevice::Mode target);
     // Live levels wander a little every second (on by default).
     void setLevelsMoving(bool moving) { mLevelsMoving = moving; }
 
@@ -254,6 +260,7 @@ private:
     QStringList mHeldLines; // unsolicited lines waiting for a packed answer
 
     bool mSilent = false;
+    bool mHung = false;
     int mReplyDelayMs = 0;
     Chunking mChunking = ChunkPerLine;
     QByteArray mLineEnding = "\n";

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QNetworkDatagram>
+#include <QTimer>
 
 const QByteArray cSimDiscoveryResponder::Probe = QByteArray::fromHex("ff010102");
 
@@ -88,8 +89,18 @@ void cSimDiscoveryResponder::onReadyRead(QUdpSocket *socket)
             continue;
         if (datagram.data() != Probe || mSilent)
             continue;
-        mSocket.writeDatagram(answer(), sender, quint16(datagram.senderPort()));
-        ++mAnswersSent;
-        emit probeAnswered(sender, quint16(datagram.senderPort()));
+        const quint16 senderPort = quint16(datagram.senderPort());
+        if (mAnswerDelayMs > 0)
+            QTimer::singleShot(mAnswerDelayMs, this,
+                               [this, sender, senderPort] { sendAnswer(sender, senderPort); });
+        else
+            sendAnswer(sender, senderPort);
     }
+}
+
+void cSimDiscoveryResponder::sendAnswer(const QHostAddress &sender, quint16 senderPort)
+{
+    mSocket.writeDatagram(answer(), sender, senderPort);
+    ++mAnswersSent;
+    emit probeAnswered(sender, senderPort);
 }

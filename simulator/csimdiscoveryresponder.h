@@ -51,6 +51,8 @@ public:
     void setMacAddress(const QByteArray &mac) { mMacOverride = mac; } // empty: the device's
     void setAnswerLength(int bytes) { mAnswerLength = qMax(0, bytes); } // cut or zero-padded
     void setSilent(bool silent) { mSilent = silent; }
+    // Each probe is answered this many milliseconds late, as by a slow module or a busy network.
+    void setAnswerDelay(int ms) { mAnswerDelayMs = qMax(0, ms); }
 
     QByteArray answer() const;
     // Only peers on this machine's loopback are answered.
@@ -62,6 +64,7 @@ signals:
 
 private:
     void onReadyRead(QUdpSocket *socket);
+    void sendAnswer(const QHostAddress &sender, quint16 senderPort);
 
     cSimDevice *mDevice;
     QUdpSocket mSocket;
@@ -72,5 +75,6 @@ private:
     QByteArray mMacOverride;
     int mAnswerLength = AnswerSize;
     bool mSilent = false;
+    int mAnswerDelayMs = 0;
     int mAnswersSent = 0;
 };

@@ -1084,6 +1084,14 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>A line of a settings file holds at most %1 characters. Loading the file leaves those pages as they are.</source>
         <translation>Een regel van een instellingenbestand bevat hoogstens %1 tekens. Bij het laden van het bestand blijven die pagina&apos;s zoals ze zijn.</translation>
     </message>
+    <message>
+        <source>Choose a module</source>
+        <translation>Kies een module</translation>
+    </message>
+    <message>
+        <source>Several network modules of a KMV-7 were found: choose the one to connect to.</source>
+        <translation>Er zijn meerdere netwerkmodules van een KMV-7 gevonden: kies de module waarmee verbinding wordt gemaakt.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

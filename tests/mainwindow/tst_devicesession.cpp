@@ -184,8 +184,71 @@ private slots:
             session.tick(true, false, true, true);
             session.answered();
         }
+        mSent.removeAll(QStringLiteral("ver\n"));
         QCOMPARE(mSent, QStringList());
         QCOMPARE(session.heldGroups(), Session::AllGroups);
+    }
+
+    // Where the poll tells nothing, "ver" does: a device that does not answer is asked which
+    // firmware runs (it may have restarted into its bootloader unheard), and a watched device
+    // that runs no application is asked in place of the poll, which it does not answer, so that
+    // its silence shows. Not while nothing may be asked, nor where nothing is watched.
+    void firmwareAskedWhereThePollTellsNothing()
+    {
+        Session session;
+        attach(session);
+        QSignalSpy silence(&session, &Session::SilenceChanged);
+        const auto run = [&](int count, bool watched, bool asking, bool application, bool answer) {
+            for (int i = 0; i < count; ++i) {
+                mNow += 1000;
+                session.tick(watched, asking, application, true);
+                if (answer)
+                    session.answered();
+            }
+        };
+        const QStringList twice = {"ver\n", "ver\n"};
+        session.start(3, false);
+        session.firmwareReported(true);
+        run(9, true, true, true, true);
+        QCOMPARE(mSent, QStringList());
+
+        // The application falls silent: asked every three ticks until it answers.
+        run(Session::NoAnswerLimitMs / 1000, true, true, true, false);
+        QCOMPARE(silence.size(), 1);
+        mSent.clear();
+        run(6, true, true, true, false);
+        QCOMPARE(mSent, twice);
+        mSent.clear();
+        session.answered();
+        run(9, true, true, true, true);
+        QCOMPARE(mSent, QStringList());
+
+        // The bootloader answers "ver" only: asked every three ticks, and silent when it stops.
+        session.start(3, true);
+        session.firmwareReported(false);
+        run(6, true, true, false, true);
+        QCOMPARE(mSent, twice);
+        mSent.clear();
+        silence.clear();
+        run(Session::NoAnswerLimitMs / 1000, true, true, false, false);
+        QCOMPARE(silence.size(), 1);
+        QVERIFY(session.isSilent());
+        mSent.clear();
+
+        // During an update nothing is asked, though the silence is seen.
+        silence.clear();
+        session.answered();
+        run(Session::NoAnswerLimitMs / 1000 + 3, true, false, false, false);
+        QCOMPARE(mSent, QStringList());
+        QCOMPARE(silence.size(), 2);
+        QVERIFY(session.isSilent());
+
+        // The bootloader on USB is not watched, and not asked.
+        session.start(2, false);
+        session.firmwareReported(false);
+        run(9, false, true, false, false);
+        QCOMPARE(mSent, QStringList());
+        QVERIFY(!session.isSilent());
     }
 
     // "ver" is asked again every three ticks until the device tells its firmware; a firmware

@@ -2,8 +2,9 @@
 // Ethernet module on loopback, the window connects, asks which firmware runs, reads every
 // settings group and polls once a second; the labels and usable controls follow the state; a
 // device that closes the socket, refuses the connection for a while or is left out of a cancelled
-// choice is found again; a device in its bootloader keeps its state; a device that stops
-// answering while its link (TCP or USB) stays up is shown as such.
+// choice is found again; a device in its bootloader keeps its state, is asked "ver" in place of
+// the poll and is found there after a silence; a device that stops answering while its link (TCP
+// or USB) stays up is shown as such, in its application and in its bootloader.
 #include "deviceprotocol.h"
 #include "hidapidouble.h"
 #include "logcapture.h"
@@ -270,8 +271,60 @@ private slots:
         QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Applicaton]"));
         QStringList received = fixture.deviceMessages();
         received.removeAll(PollLine.trimmed());
+        // The bootloader is asked "ver" in place of the poll, also while it restarts.
+        received.removeAll(QStringLiteral("ver"));
         QCOMPARE(received, WindowFixture::framed(WindowFixture::ReadOutLines));
         QCOMPARE(fixture.controlsMismatches(StateTcpApplication, false), QStringList());
+    }
+
+    // The device stops answering and restarts into its bootloader, whose start-up line never
+    // reaches the window: asked which firmware runs, the bootloader tells it.
+    void bootloaderReachedWhileSilent()
+    {
+        WindowFixture fixture;
+        connectOverTcp(fixture);
+        MainWindow &window = fixture.window();
+        fixture.device.setSilent(true);
+        QTRY_COMPARE_WITH_TIMEOUT(label(fixture),
+                                  QStringLiteral("KMV-7: no answer [TCP - Applicaton]"), 15000);
+        fixture.device.setAnnounceOnBoot(false);
+        QSignalSpy restarted(&fixture.device, &cSimDevice::rebootFinished);
+        fixture.device.restart(cSimDevice::BootloaderMode);
+        QVERIFY(restarted.wait(5000));
+        fixture.device.setSilent(false);
+
+        QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateTcpBootloader, 15000);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Bootloader]"));
+        QCOMPARE(fixture.controlsMismatches(StateTcpBootloader, false), QStringList());
+        QTRY_COMPARE(fixture.widget<QStackedWidget>("stackedWidgetControls")->currentIndex(), 6);
+    }
+
+    // The bootloader answers no poll; asked "ver" in its place, it shows that it is there, and a
+    // bootloader that stops answering is shown as not answering, as the application is.
+    void bootloaderThatStopsAnswering()
+    {
+        WindowFixture fixture;
+        connectOverTcp(fixture);
+        MainWindow &window = fixture.window();
+        fixture.device.handleMessage(QStringLiteral("rebootstay"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateTcpBootloader, 5000);
+        const int asked = fixture.deviceMessages().count(QStringLiteral("ver"));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().count(QStringLiteral("ver")) >= asked + 2,
+                                 15000);
+        QCOMPARE(label(fixture), QStringLiteral("KMV-7: connected [TCP - Bootloader]"));
+
+        fixture.device.setHung(true);
+        QTRY_COMPARE_WITH_TIMEOUT(label(fixture),
+                                  QStringLiteral("KMV-7: no answer [TCP - Bootloader]"), 15000);
+        QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
+        QCOMPARE(window.connectionState(), StateTcpBootloader);
+        QVERIFY(fixture.server.hasClient());
+
+        fixture.device.setHung(false);
+        QTRY_COMPARE_WITH_TIMEOUT(label(fixture),
+                                  QStringLiteral("KMV-7: connected [TCP - Bootloader]"), 15000);
+        QCOMPARE(window.connectionState(), StateTcpBootloader);
+        QCOMPARE(fixture.controlsMismatches(StateTcpBootloader, false), QStringList());
     }
 
     void socketClosedByTheDevice()

@@ -2,15 +2,20 @@
 // search, as the modules of a network hear a broadcast: the choice of several modules and the
 // error of a module that refuses the connection are each shown once, while the search goes on
 // behind the usable window; the choice comes back when a module appears or goes, both come back
-// after a link has gone down, and a module that starts to accept is connected.
+// after a link has gone down, and a module that starts to accept is connected. A cancelled choice
+// opens again from the status bar, its modules by address, each entry shown whole.
 #include "logcapture.h"
 #include "windowfixture.h"
 
 #include "udpbroadcast.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +61,34 @@ private:
         return dialog->findChild<QLabel *>(QStringLiteral("labelInfo"))->text();
     }
 
+    static QStringList addresses(const UdpBroadcast *dialog)
+    {
+        QStringList list;
+        for (const FoundDevice &device : dialog->foundDevices())
+            list << device.IP;
+        return list;
+    }
+
+    // What the closed box cuts off its current entry, measured on the widget as it is laid
+    // out: its text field, less the pixel the label keeps free each side, against the text.
+    static QString cutOff(const QComboBox *box)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.currentText = box->currentText();
+        option.frame = box->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        const int text = box->fontMetrics().horizontalAdvance(box->currentText());
+        if (text <= field.width() - 2)
+            return QString();
+        return QStringLiteral("%1: %2 px of text in %3 px")
+                .arg(box->currentText())
+                .arg(text)
+                .arg(field.width() - 2);
+    }
+
     // Waits until `searches` more searches have ended, each probe answered by `module`. Every
     // other search may go to an address where no module listens.
     static bool searchesGoOn(UdpBroadcast *dialog, const cSimDiscoveryResponder &module,
@@ -82,17 +115,25 @@ private:
         return responder;
     }
 
+    // The fixture's module and a second one on 127.0.0.3, both hearing every search of the
+    // window to be built; the second is returned.
+    static std::unique_ptr<cSimDiscoveryResponder> twoModules(WindowFixture &fixture)
+    {
+        fixture.discoveryAddress = QLatin1String(cSimDiscoveryResponder::BroadcastAddress);
+        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.searchDelayMs = SearchMs; };
+        fixture.responder.setHearsBroadcast(true);
+        if (!fixture.responder.start(QHostAddress(QLatin1String(WindowFixture::ModuleAddress))))
+            return nullptr;
+        return module(fixture, "127.0.0.3", 0x02);
+    }
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void choiceShownOncePerSetOfModules()
     {
         WindowFixture fixture;
-        fixture.discoveryAddress = QLatin1String(cSimDiscoveryResponder::BroadcastAddress);
-        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.searchDelayMs = SearchMs; };
-        fixture.responder.setHearsBroadcast(true);
-        QVERIFY(fixture.responder.start(QHostAddress(QLatin1String(WindowFixture::ModuleAddress))));
-        const auto second = module(fixture, "127.0.0.3", 0x02);
+        const auto second = twoModules(fixture);
         QVERIFY(second);
         MainWindow &window = fixture.build();
         UdpBroadcast *found = WindowFixture::discoveryDialog();
@@ -134,6 +175,90 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shown.count, 4, WaitMs);
         QCOMPARE(found->foundDevices().size(), 2);
         QCOMPARE(window.connectionState(), StateDisconnected);
+    }
+
+    // A choice the user has cancelled opens again from the status bar, while nothing is
+    // connected. Its modules are listed by address from search to search, whichever answers
+    // first, and the closed box shows each entry whole, also one longer than those it was
+    // first shown with.
+    void choiceOpenedAgain()
+    {
+        WindowFixture fixture;
+        const auto second = twoModules(fixture);
+        QVERIFY(second);
+        // The first module by address answers last.
+        fixture.responder.setAnswerDelay(500);
+        MainWindow &window = fixture.build();
+        UdpBroadcast *found = WindowFixture::discoveryDialog();
+        QVERIFY(found);
+        auto *entries = found->findChild<QComboBox *>(QStringLiteral("comboBoxFoundDevices"));
+        auto *back = fixture.widget<QAbstractButton>("pushButtonChooseModule");
+        QVERIFY(entries && back);
+        QVERIFY(back->isHidden());
+        // The list as each search has it once both have answered.
+        QList<QStringList> orders;
+        connect(
+                found->findChild<QUdpSocket *>(QStringLiteral("lanSocket")), &QUdpSocket::readyRead,
+                this,
+                [&] {
+                    if (found->foundDevices().size() == 2)
+                        orders << addresses(found);
+                },
+                Qt::QueuedConnection);
+        const QStringList both = {"127.0.0.2", "127.0.0.3"};
+
+        QTRY_VERIFY_WITH_TIMEOUT(found->isVisible(), WaitMs);
+        QCOMPARE(addresses(found), both);
+        QCOMPARE(entries->currentIndex(), 0);
+        QCOMPARE(entries->currentText(),
+                 QStringLiteral("LAN -  IP: 127.0.0.2, MAC: 02-4b-4d-56-37-01"));
+        cancel(found);
+        QVERIFY(!back->isHidden());
+        QCOMPARE(back->text(), QStringLiteral("Choose a module"));
+
+        // The other way round, the order stays.
+        QVERIFY(searchesGoOn(found, *second, 1));
+        fixture.responder.setAnswerDelay(0);
+        second->setAnswerDelay(500);
+        QVERIFY(searchesGoOn(found, *second, 2));
+        QVERIFY(orders.size() >= 3);
+        for (const QStringList &order : qAsConst(orders))
+            QCOMPARE(order, both);
+        QVERIFY(!found->isVisible());
+
+        // A module with a longer address appears: the choice comes back with it last, and
+        // every entry shows whole.
+        const auto third = module(fixture, "127.0.0.100", 0x03);
+        QVERIFY(third);
+        QTRY_VERIFY_WITH_TIMEOUT(found->isVisible(), WaitMs);
+        const QStringList three = {"127.0.0.2", "127.0.0.3", "127.0.0.100"};
+        QCOMPARE(addresses(found), three);
+        QVERIFY(back->isHidden());
+        for (int entry = 0; entry < three.size(); ++entry) {
+            entries->setCurrentIndex(entry);
+            QTRY_VERIFY2(cutOff(entries).isEmpty(), qPrintable(cutOff(entries)));
+        }
+
+        // Left with Escape and opened again from the status bar: the same three, at once.
+        QTest::keyClick(found, Qt::Key_Escape);
+        QVERIFY(!found->isVisible());
+        QVERIFY(!back->isHidden());
+        back->click();
+        QVERIFY(found->isVisible());
+        QVERIFY(back->isHidden());
+        QCOMPARE(addresses(found), three);
+        QCOMPARE(entries->currentIndex(), 0);
+        QCOMPARE(window.connectionState(), StateDisconnected);
+
+        // Chosen and connected: nothing to open again while the link is up.
+        fixture.expectReadOut();
+        QVERIFY(fixture.server.listen(QHostAddress(QLatin1String(WindowFixture::ModuleAddress)),
+                                      cSimTcpServer::DefaultPort));
+        found->findChild<QAbstractButton *>(QStringLiteral("pushButtonConnect"))->click();
+        QVERIFY(fixture.waitForReadOut());
+        QCOMPARE(window.connectionState(), StateTcpApplication);
+        QVERIFY(!found->isVisible());
+        QVERIFY(back->isHidden());
     }
 
     void refusedConnectionToldOnce()

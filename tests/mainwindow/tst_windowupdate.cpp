@@ -2,7 +2,9 @@
 // and of a bootloader image: the window hands the update from one firmware mode to the next
 // ("rebootstay", "prg AP_START", "prg BL_START", "reboot"), polls nothing while it runs, locks
 // the application's controls, and reads the device out again when it is back in its application;
-// closing the window while it runs asks first.
+// an update started while the device did not answer takes each step once; a device that stops
+// answering in the middle is shown as such, and as what it runs once it answers again; closing
+// the window while it runs asks first.
 #include "cfwupdater.h"
 #include "deviceprotocol.h"
 #include "fwupdatefixture.h"
@@ -230,6 +232,138 @@ private slots:
         QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
         QCOMPARE(window.connectionState(), StateDisconnected);
         QCOMPARE(fixture.prompts.size(), 0);
+    }
+
+    void startedWhileSilent_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::addColumn<QString>("firstAnswered"); // the message whose answer ends the silence
+        QTest::addColumn<QStringList>("steps"); // what the device gets from it on
+
+        QTest::newRow("TCP, the poll answered first")
+                << false << PollLine << QStringList {"ver", "rebootstay", "prg AP_START"};
+        // The window's question which firmware runs, asked while the device was silent, and the
+        // update's own are both answered.
+        QTest::newRow("TCP, \"ver\" answered first")
+                << false << "ver" << QStringList {"ver", "ver", "rebootstay", "prg AP_START"};
+        QTest::newRow("USB, the poll answered first")
+                << true << PollLine << QStringList {"ver", "rebootstay", "ver", "prg AP_START"};
+    }
+
+    // The update starts while the window shows "no answer", and the device answers again as it
+    // starts: the answer does not begin a session inside the update, and each step of the
+    // update reaches the device once.
+    void startedWhileSilent()
+    {
+        QFETCH(bool, usb);
+        QFETCH(QString, firstAnswered);
+        QFETCH(QStringList, steps);
+
+        const QByteArray image = HexFixture::pattern(Pages * cSimDevice::PageSize, 4);
+        const QString file = HexFixture::writeFile(mDir.path(), QStringLiteral("silent.hex"),
+                                                   FwUpdateFixture::imageLines(true, image));
+        WindowFixture fixture;
+        fixture.device.setRebootDelay(50);
+        fixture.device.setAnnounceOnBoot(!usb);
+        QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
+        fixture.device.setSilent(true);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.widget<QLabel>("labelConnectText")
+                                         ->text()
+                                         .startsWith(QLatin1String("KMV-7: no answer [")),
+                                 15000);
+        fixture.fileAnswers.enqueue(file);
+        fixture.widget<QAbstractButton>("pushButtonLoadHexFile")->click();
+
+        // The device answers again from this message on, and the user has just pressed the
+        // button.
+        QStringList received;
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (received.isEmpty() && message != firstAnswered)
+                        return;
+                    received << message;
+                    if (received.size() == 1) {
+                        fixture.device.setSilent(false);
+                        fixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+                    }
+                });
+        fixture.expectReadOut();
+        QVERIFY(fixture.waitForReadOut(40000));
+        QCOMPARE(fixture.prompts.size(), 0);
+        QVERIFY(fixture.device.flash(cSimDevice::ApplicationStart, image.size()) == image);
+        QCOMPARE(fixture.device.pagesWritten(), Pages);
+
+        received.removeAll(PollLine);
+        QCOMPARE(received.mid(0, steps.size()), steps);
+        QCOMPARE(received.count(QStringLiteral("rebootstay")), 1);
+        QCOMPARE(received.count(QStringLiteral("prg AP_START")), 1);
+        QCOMPARE(fixture.controlsMismatches(fixture.window().connectionState(), false),
+                 QStringList());
+    }
+
+    void silentDuringTheUpdate_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("bootloaderState");
+        QTest::newRow("TCP") << false << "TCP" << int(StateTcpBootloader);
+        QTest::newRow("USB") << true << "USB" << int(StateUsbBootloader);
+    }
+
+    // The device stops answering in the middle of the pages, its link up: the window shows that
+    // it does not answer while the update waits, and after the update has given up; once the
+    // device answers again, the window shows the firmware it runs.
+    void silentDuringTheUpdate()
+    {
+        QFETCH(bool, usb);
+        QFETCH(QString, link);
+        QFETCH(int, bootloaderState);
+
+        const QString file = HexFixture::writeFile(
+                mDir.path(), QStringLiteral("hung.hex"),
+                FwUpdateFixture::imageLines(true,
+                                            HexFixture::pattern(Pages * cSimDevice::PageSize, 8)));
+        WindowFixture fixture;
+        fixture.device.setRebootDelay(50);
+        fixture.device.setAnnounceOnBoot(!usb);
+        // Long enough to see the silence before the update gives up.
+        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.updatePageAckTimeoutMs = 10000; };
+        QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
+        int pages = 0;
+        connect(&fixture.device, &cSimDevice::messageReceived, this,
+                [&](cSimDevice::Channel, const QString &message) {
+                    if (message.startsWith(QLatin1String("prg 0801")) && ++pages == 2)
+                        fixture.device.setHung(true);
+                });
+        const auto label = [&fixture] {
+            return fixture.widget<QLabel>("labelConnectText")->text();
+        };
+        const QString silent = QStringLiteral("KMV-7: no answer [%1 - Bootloader]").arg(link);
+
+        fixture.fileAnswers.enqueue(file);
+        fixture.widget<QAbstractButton>("pushButtonLoadHexFile")->click();
+        fixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(pages, 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(label(), silent, 9000);
+        QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
+        QCOMPARE(fixture.prompts.size(), 0);
+
+        // The update gives up; the device still says nothing, though it is asked.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
+        QCOMPARE(label(), silent);
+        const int asked = fixture.deviceMessages().count(QStringLiteral("ver"));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().count(QStringLiteral("ver")) >= asked + 2,
+                                 15000);
+        QCOMPARE(label(), silent);
+        QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
+
+        // It answers again, in the bootloader the update's start left it in.
+        fixture.device.setHung(false);
+        QTRY_COMPARE_WITH_TIMEOUT(int(fixture.window().connectionState()), bootloaderState, 15000);
+        QCOMPARE(label(), QStringLiteral("KMV-7: connected [%1 - Bootloader]").arg(link));
+        QCOMPARE(fixture.controlsMismatches(fixture.window().connectionState(), false),
+                 QStringList());
+        QCOMPARE(fixture.device.mode(), cSimDevice::BootloaderMode);
     }
 
     void closingWhileUpdating_data()

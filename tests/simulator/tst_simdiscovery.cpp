@@ -90,6 +90,14 @@ void tst_SimDiscovery::answerKnobs()
     QCOMPARE(data.mid(19, 10), QByteArray("USR-OTHER") + '\0');
     QCOMPARE(data.mid(9, 6), QByteArray::fromHex("001a2b3c4d5e"));
 
+    // A late answer: not within 150 ms, and then it comes.
+    responder.setAnswerDelay(400);
+    QVERIFY(probe(responder, probeBytes, 150).isEmpty());
+    QSignalSpy answered(&responder, &cSimDiscoveryResponder::probeAnswered);
+    QVERIFY(answered.wait(2000));
+    QCOMPARE(probe(responder, probeBytes).size(), 1);
+    responder.setAnswerDelay(0);
+
     responder.setSilent(true);
     QVERIFY(probe(responder, probeBytes, 150).isEmpty());
 }

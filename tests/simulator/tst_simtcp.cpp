@@ -160,6 +160,31 @@ void tst_SimTcp::faultKnobs()
     QVERIFY(host.send("prg BL_START\n"));
     QCOMPARE(host.nextLine(), QStringLiteral("prg BL_START ok"));
 
+    // A hung device takes nothing in and prints nothing, not even after a restart; released, it
+    // answers again and knows nothing of what reached it meanwhile.
+    device.setHung(true);
+    QVERIFY(host.send("rebootstay\n"));
+    device.sendUnsolicited(QStringLiteral("HID now connected"));
+    QVERIFY(host.nextLine(300).isNull());
+    QCOMPARE(device.mode(), cSimDevice::ApplicationMode);
+    device.setHung(false);
+    QVERIFY(host.send("ver\n"));
+    QCOMPARE(host.nextLine(), device.firmwareBanner());
+    QVERIFY(device.firmwareBanner().startsWith(QLatin1String("kmv7_main")));
+
+    // A restart of its own, into the bootloader, without its start-up line.
+    device.setAnnounceOnBoot(false);
+    QSignalSpy restarted(&device, &cSimDevice::rebootFinished);
+    device.restart(cSimDevice::BootloaderMode);
+    QVERIFY(restarted.wait(2000));
+    QCOMPARE(device.mode(), cSimDevice::BootloaderMode);
+    QVERIFY(host.nextLine(300).isNull());
+    QVERIFY(host.send("ver\n"));
+    QVERIFY(host.nextLine().startsWith(QLatin1String("kmv7_boot")));
+    device.setAnnounceOnBoot(true);
+    device.restart(cSimDevice::ApplicationMode);
+    QCOMPARE(host.nextLine(), QStringLiteral("mainTask: kmv7_main running."));
+
     device.disconnectOn(QStringLiteral("ver"));
     QVERIFY(host.send("ver\n"));
     QTRY_COMPARE(host.socket.state(), QAbstractSocket::UnconnectedState);
