@@ -12,13 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTime>
 
 namespace {
 
 // The model's signals of the time-slot and bypass pages, which carry their position.
 const char *const SlotReduction = SIGNAL(TimeSlotReductionChanged(int, int, int));
-const char *const SlotTime = SIGNAL(TimeSlotTimeStampChanged(int, int, int));
 const char *const BypassStartTime = SIGNAL(TimeBypassStartTime(int, int));
 const char *const BypassEndTime = SIGNAL(TimeBypassEndTime(int, int));
 const char *const BypassStartDate = SIGNAL(TimeBypassDateStart(int, int));
@@ -79,24 +77,17 @@ QString inRow(int position)
     return cPageLimits::tr("row %1").arg(position + 1);
 }
 
-QTime timeOf(int stamp)
-{
-    return QTime(stamp / 10000, (stamp / 100) % 100, stamp % 100);
-}
-
 QDate dateOf(int stamp)
 {
     return QDate(stamp / 10000, (stamp / 100) % 100, stamp % 100);
 }
 
-// A date of the date edit's range, or what is wrong with it.
-QString checkDate(const QWidget *widget, const QDate &date, const QString &shown)
+// A date of the date edit's range, or what is wrong with it. A date that does not exist is no
+// fault here: a key the line lacks reads so.
+QString checkDate(const QWidget *widget, const QDate &date)
 {
     const auto *edit = qobject_cast<const QDateEdit *>(widget);
-    if (!date.isValid())
-        return shown.isEmpty() ? cPageLimits::tr("%1: no date").arg(fieldName(widget))
-                               : cPageLimits::tr("%1: %2 is no date").arg(fieldName(widget), shown);
-    if (edit && (date < edit->minimumDate() || date > edit->maximumDate()))
+    if (edit && date.isValid() && (date < edit->minimumDate() || date > edit->maximumDate()))
         return outsideRange(widget, date.toString(Qt::ISODate),
                             edit->minimumDate().toString(Qt::ISODate),
                             edit->maximumDate().toString(Qt::ISODate));
@@ -182,7 +173,6 @@ cPageLimits::Shown cPageLimits::replay(const QString &line)
     for (const Limit &limit : qAsConst(mLimits))
         listen(limit.unitSignal, SLOT(shownInt(int)));
     listen(signature(SlotReduction), SLOT(shownInSlot(int, int, int)));
-    listen(signature(SlotTime), SLOT(shownInSlot(int, int, int)));
     for (const char *signal : {BypassStartTime, BypassEndTime, BypassStartDate, BypassEndDate})
         listen(signature(signal), SLOT(shownAt(int, int)));
     listen(signature(BypassName), SLOT(shownTextAt(QString, int)));
@@ -249,14 +239,11 @@ QString cPageLimits::check(int signal, int position, const QVariant &value,
                                 QString::number(box->maximum()));
         return QString();
     }
-    if (is(SlotTime) || is(BypassStartTime) || is(BypassEndTime)) {
-        const bool bypass = !is(SlotTime);
-        if (bypass && position >= mBypassNames.size())
+    // Times and dates that do not exist are the model's to tell (valuesNoPageOffers): here a
+    // key the line lacks reads as 0 alike.
+    if (is(BypassStartTime) || is(BypassEndTime)) {
+        if (position >= mBypassNames.size())
             return tr("%1: the page has %2 rows").arg(inRow(position)).arg(mBypassNames.size());
-        if (!timeOf(value.toInt()).isValid())
-            return tr("%1: %2 is no time of day")
-                    .arg(bypass ? inRow(position) : tr("time slot %1").arg(position + 1),
-                         value.toString());
         return QString();
     }
     if (is(BypassStartDate) || is(BypassEndDate) || is(BypassName)) {
@@ -273,8 +260,7 @@ QString cPageLimits::check(int signal, int position, const QVariant &value,
         }
         const QWidget *edit =
                 (is(BypassStartDate) ? mBypassStartDates : mBypassEndDates).value(position);
-        const QString problem =
-                edit ? checkDate(edit, dateOf(value.toInt()), value.toString()) : QString();
+        const QString problem = edit ? checkDate(edit, dateOf(value.toInt())) : QString();
         return problem.isEmpty() ? problem : inRow(position) + QStringLiteral(", ") + problem;
     }
 
@@ -302,7 +288,7 @@ QString cPageLimits::check(int signal, int position, const QVariant &value,
                 return tr("%1: the selector has no entry %2")
                         .arg(fieldName(combo), value.toString());
         } else if (qobject_cast<const QDateEdit *>(widget)) {
-            const QString problem = checkDate(widget, value.toDate(), QString());
+            const QString problem = checkDate(widget, value.toDate());
             if (!problem.isEmpty())
                 return problem;
         } else if (auto *edit = qobject_cast<const QLineEdit *>(widget)) {

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QMetaType>
+#include <QTime>
 #include <QTimer>
 
 #include <type_traits>
@@ -132,6 +133,27 @@ void cKMV7_Settings::flagChoices(const QVariantMap &object,
         const int value = it->toInt(&whole);
         if (!whole || (value != 0 && value != 1))
             outside << notOffered(prefix + QLatin1String(key), *it, QStringLiteral("0, 1"));
+    }
+}
+
+void cKMV7_Settings::stampChoices(const QVariantMap &object, std::initializer_list<const char *> keys,
+                                  bool dates, const QString &prefix, QStringList &outside)
+{
+    for (const char *key : keys) {
+        const auto it = object.constFind(QLatin1String(key));
+        if (it == object.cend())
+            continue;
+        bool whole = false;
+        const int stamp = it->toInt(&whole);
+        const bool valid = whole
+                && (dates ? QDate(stamp / 10000, (stamp / 100) % 100, stamp % 100).isValid()
+                          : QTime(stamp / 10000, (stamp / 100) % 100, stamp % 100).isValid());
+        if (valid)
+            continue;
+        const QString name = prefix + QLatin1String(key);
+        const QString shown = QString::fromUtf8(JsonEncode(*it));
+        outside << (dates ? tr("%1: %2 is no date").arg(name, shown)
+                          : tr("%1: %2 is no time of day").arg(name, shown));
     }
 }
 

@@ -525,6 +525,10 @@ private:
     // key named with `prefix` before it.
     static void flagChoices(const QVariantMap &object, std::initializer_list<const char *> keys,
                             const QString &prefix, QStringList &outside);
+    // Adds a sentence for each of `keys` that `object` holds as no time of day (HHMMSS) or, with
+    // `dates`, as no date (yyyymmdd), the key named with `prefix` before it.
+    static void stampChoices(const QVariantMap &object, std::initializer_list<const char *> keys,
+                             bool dates, const QString &prefix, QStringList &outside);
     // "key: value is not one of choices", for the user.
     static QString notOffered(const QString &key, const QVariant &value, const QString &choices);
 

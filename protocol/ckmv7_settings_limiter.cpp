@@ -277,6 +277,7 @@ void cKMV7_Settings::limiterChoices(const QVariantMap &limiter, QStringList &out
                 outside);
     flagChoices(limiter.value(AllowedLevels).toMap(), {"a_enabled", "c_enabled"}, QString(),
                 outside);
+    stampChoices(limiter, {"expiry"}, true, QString(), outside);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -133,6 +133,12 @@ void cKMV7_Settings::RestoreDefaultTimeSlots()
 
 void cKMV7_Settings::timeSlotChoices(const QVariantList &table, QStringList &outside)
 {
+    for (int day = 0; day < TimeSlotDays; ++day) {
+        for (int slot = 0; slot < TimeSlotsPerDay && slotIndex(day, slot) < table.size(); ++slot)
+            stampChoices(QVariantMap {{QStringLiteral("start"), table.at(slotIndex(day, slot))}},
+                         {"start"}, false, tr("day %1 slot %2 ").arg(day + 1).arg(slot + 1),
+                         outside);
+    }
     // Each day's selector offers its own slots (-1) or one of the other days.
     for (int day = 0; day < TimeSlotDays && copyIndex(day) < table.size(); ++day) {
         const QVariant copy = table.at(copyIndex(day));
@@ -175,8 +181,13 @@ void cKMV7_Settings::UpdateTimeSlotsSlots(QString payload)
 
 void cKMV7_Settings::bypassChoices(const QVariantList &rows, QStringList &outside)
 {
-    for (int i = 0; i < rows.size(); ++i)
-        flagChoices(rows.at(i).toMap(), {"en", "ye"}, tr("row %1 ").arg(i + 1), outside);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantMap row = rows.at(i).toMap();
+        const QString prefix = tr("row %1 ").arg(i + 1);
+        flagChoices(row, {"en", "ye"}, prefix, outside);
+        stampChoices(row, {"st", "et"}, false, prefix, outside);
+        stampChoices(row, {"sd", "ed"}, true, prefix, outside);
+    }
 }
 
 void cKMV7_Settings::UpdateTimeSlotsBypass(QString payload)

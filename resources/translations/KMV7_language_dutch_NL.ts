@@ -1542,6 +1542,18 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>Sanction - Multiple!!</source>
         <translation>Sanctie - Meerdere!!</translation>
     </message>
+    <message>
+        <source>%1: %2 is no date</source>
+        <translation>%1: %2 is geen datum</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no time of day</source>
+        <translation>%1: %2 is geen tijdstip</translation>
+    </message>
+    <message>
+        <source>day %1 slot %2 </source>
+        <translation>dag %1 tijdslot %2 </translation>
+    </message>
 </context>
 <context>
     <name>cPageLimits</name>
@@ -1554,24 +1566,8 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <translation>rij %1</translation>
     </message>
     <message>
-        <source>%1: no date</source>
-        <translation>%1: geen datum</translation>
-    </message>
-    <message>
-        <source>%1: %2 is no date</source>
-        <translation>%1: %2 is geen datum</translation>
-    </message>
-    <message>
         <source>%1: the page has %2 rows</source>
         <translation>%1: de pagina heeft %2 rijen</translation>
-    </message>
-    <message>
-        <source>%1: %2 is no time of day</source>
-        <translation>%1: %2 is geen tijdstip</translation>
-    </message>
-    <message>
-        <source>time slot %1</source>
-        <translation>tijdslot %1</translation>
     </message>
     <message>
         <source>%1: the name has %2 characters, the page takes %3</source>

@@ -136,7 +136,17 @@ private slots:
                 << item("timeslots=*&slots", PageState::timeSlotTable({{1, 45}}))
                 << ": 45 is outside 0 - 30";
         QTest::newRow("bypass start 25:00:00") << changed(bypass, "\"st\":90000", "\"st\":250000")
-                                               << "row 1: 250000 is no time of day";
+                                               << "row 1 st: 250000 is no time of day";
+        QTest::newRow("bypass end date 2025-13-40")
+                << changed(bypass, "\"ed\":20250110", "\"ed\":20251340")
+                << "row 1 ed: 20251340 is no date";
+        QTest::newRow("bypass rows with their names only")
+                << item("timeslots=*&_bypass", R"([{"name":"Fair"},{"name":"Market"}])")
+                << QString();
+        QTest::newRow("time-slot start 25:00:00")
+                << item("timeslots=*&slots",
+                        PageState::timeSlotTable({{0, 250000}}))
+                << "day 1 slot 1 start: 250000 is no time of day";
         QTest::newRow("bypass name of 41 characters")
                 << changed(bypass, "\"Carnival\"", '"' + QString(41, 'n') + '"')
                 << "row 1: the name has 41 characters, the page takes 40";
