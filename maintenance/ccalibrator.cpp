@@ -36,6 +36,13 @@ bool cCalibrator::CancelForNewDevice()
     return true;
 }
 
+void cCalibrator::GiveBackCorrection(int tenths)
+{
+    qDebug().noquote()
+            << QStringLiteral("cCalibrator::GiveBackCorrection -> %1 tenths of a dB").arg(tenths);
+    emit MicCorrectionTenthsChanged(tenths);
+}
+
 bool cCalibrator::isTimerActive() const
 {
     return timer->isActive();
@@ -56,6 +63,7 @@ void cCalibrator::TimeOut()
     case Starting:
         savedCorrection = currentCorrection;
         resultSensitivity = currentSensitivity;
+        measured = false;
         samplesLeft = SampleCount;
         sampleSum = 0.0;
         emit MicCorrectionChanged(0);
@@ -70,6 +78,7 @@ void cCalibrator::TimeOut()
             // The device keeps the sensitivity in tenths; rounding here keeps the mean of ten
             // readings of 2.2 from becoming 2.1 in the model's truncating setter.
             resultSensitivity = std::round(sampleSum / SampleCount * 10.0) / 10.0;
+            measured = true;
             state = Finishing;
         }
         break;
@@ -78,14 +87,15 @@ void cCalibrator::TimeOut()
     case Violated:
         // No CalibrationFinished(): the dialog stays open with the reason until the user leaves.
         emit CalibrationAborted(abortText);
-        emit MicCorrectionChanged(savedCorrection);
+        emit MicCorrectionTenthsChanged(savedCorrection);
         emit MicSensitivityChanged(resultSensitivity);
         end();
         break;
     case Finishing:
-        emit MicCorrectionChanged(savedCorrection);
+        emit MicCorrectionTenthsChanged(savedCorrection);
         emit MicSensitivityChanged(resultSensitivity);
         end();
+        emit CalibrationResult(resultSensitivity, savedCorrection, measured);
         emit CalibrationFinished();
         break;
     default:
@@ -99,7 +109,13 @@ void cCalibrator::TimeOut()
 void cCalibrator::CurrentMicCorrection(int value)
 {
     if (state == Idle)
-        currentCorrection = value;
+        currentCorrection = value * 10;
+}
+
+void cCalibrator::CurrentMicCorrectionTenths(int tenths)
+{
+    if (state == Idle)
+        currentCorrection = tenths;
 }
 
 void cCalibrator::CurrentMicSensitivity(double value)

@@ -13,6 +13,7 @@ class QTimer;
 // Every end of a calibration (done, cancelled, aborted) stops the timer and leaves the calibrator
 // idle, where it takes the model's values again: done sends the new sensitivity, cancel and abort
 // the saved values. After an abort the dialog keeps showing the reason until the user leaves it.
+// The correction is saved and given back as the device holds it, in tenths of a dB.
 class cCalibrator : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,13 @@ public:
     // sends nothing, as what it saved belongs to the device as it was. The dialog says so until
     // the user leaves it. Returns whether a calibration ran.
     bool CancelForNewDevice();
+    // Whether the running calibration has saved the correction and set it to 0, and the saved
+    // correction in tenths of a dB.
+    bool correctionSaved() const { return state != Idle && state != Starting; }
+    int savedCorrectionTenths() const { return savedCorrection; }
+    // Gives the correction (tenths) back to the settings model, for a calibration that a new
+    // device session ended, once the same unit has reported itself again.
+    void GiveBackCorrection(int tenths);
 
     int getState() const { return state; }
     bool isTimerActive() const;
@@ -50,8 +58,13 @@ public:
 signals:
     void CalibrationStarted(QString msg);
     void CalibrationFinished();
+    // Right before CalibrationFinished: what went back to the model; `measured` when all ten
+    // readings were in, else the saved sensitivity.
+    void CalibrationResult(double sensitivity, int correctionTenths, bool measured);
     void CalibrationAborted(QString msg);
     void MicCorrectionChanged(int value);
+    // The saved correction going back, in tenths of a dB.
+    void MicCorrectionTenthsChanged(int tenths);
     void MicSensitivityChanged(double value);
     void MicGainChanged(int index);
     void TransmitMsg(QString msg);
@@ -59,6 +72,8 @@ signals:
 private slots:
     void TimeOut();
     void CurrentMicCorrection(int value);
+    // The correction as the device holds it, in tenths; it follows CurrentMicCorrection.
+    void CurrentMicCorrectionTenths(int tenths);
     void CurrentMicSensitivity(double value);
     void CurrentMicGain(int value);
     void MeasuredMicAlevel(int value);
@@ -70,11 +85,14 @@ private:
     void end();
 
     QTimer *timer = nullptr;
+    // Tenths of a dB.
     int currentCorrection = 0;
     int savedCorrection = 0;
     int currentGain = 0;
     double currentSensitivity = 0.0;
     double resultSensitivity = 0.0;
+    // All ten readings are in: resultSensitivity is their mean.
+    bool measured = false;
     int state = Idle;
     int samplesLeft = 0;
     double sampleSum = 0.0;

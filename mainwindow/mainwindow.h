@@ -254,6 +254,15 @@ private:
     void tellDroppedChanges();
     // Disables the controls of the groups the session holds.
     void applyHeldGroups();
+    // A calibration that a new session ended after it had set the correction to 0: given back
+    // once the same unit (by its serial number) has reported itself again, else the user is told
+    // to check the unit calibrated. `readOutEnded`: the read-out has given up.
+    void settleEndedCalibration(bool readOutEnded);
+    // Says in the calibration dialog, or when the user has left it in a message box, what became
+    // of a calibration.
+    void tellCalibration(PromptRequest::Kind kind, const QString &text);
+    // The calibration's end, with its result.
+    void calibrationResult(double sensitivity, int correctionTenths, bool measured);
     // The time zone allows daylight saving or not, as its reply or a settings file says.
     void zoneHasDstChanged(bool hasDst);
     void openSystemPage();
@@ -327,6 +336,14 @@ private:
     // Groups (bits of cKMV7_Settings::SettingsGroup) whose changes a new session dropped before
     // the device had reported them back; told after the next read-out.
     unsigned mDroppedChanges = 0;
+    // The correction (tenths of a dB) a calibration ended by a new session had saved, and the
+    // serial number of the unit it ran on.
+    struct EndedCalibration
+    {
+        bool pending = false;
+        int correctionTenths = 0;
+        QString serialNumber;
+    } mEndedCalibration;
     // The time zone shown allows daylight saving: the box may be used once the zone is read.
     bool mZoneHasDst = false;
     // The update steps sent since the device last restarted: 1 the application's, 2 the

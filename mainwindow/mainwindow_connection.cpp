@@ -8,6 +8,8 @@
 #include "ckmv7_settings.h"
 #include "ctcpclient.h"
 #include "deviceprotocol.h"
+#include "dialogcalibrate.h"
+#include "logtext.h"
 #include "udpbroadcast.h"
 #include "ui_mainwindow.h"
 
@@ -71,6 +73,8 @@ void MainWindow::connectDeviceSession()
     connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::tellDroppedChanges);
     connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
             &cDeviceSession::groupReported);
+    connect(mDeviceSettings, &cKMV7_Settings::GroupReported, this,
+            [this] { settleEndedCalibration(false); });
     connect(mDeviceSettings, &cKMV7_Settings::DeviceStarted, this,
             [this] { startDeviceSession(DeviceStarted); });
     connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this,
@@ -108,8 +112,12 @@ void MainWindow::startDeviceSession(SessionEvent event)
                                                "device has not reported back are dropped: %1")
                                         .arg(pageNames(dropped).join(QStringLiteral(", ")));
     mDroppedChanges |= dropped;
+    // What a running calibration saved belongs to the device as it was: it goes back only to the
+    // same unit, and not after its factory defaults, which bring their own correction.
+    if (mCalibrator->correctionSaved() && event != FactoryDefaults && !mEndedCalibration.pending)
+        mEndedCalibration = {true, mCalibrator->savedCorrectionTenths(),
+                             mDeviceSettings->ownSerialNumber()};
     mDeviceSettings->ResetReceivedFlags();
-    // What a running calibration saved belongs to the device as it was.
     mCalibrator->CancelForNewDevice();
     // After an update the device comes back as over a new connection, on whichever link.
     const int link = event == NewConnection ? activeLink(mConnectionState)
@@ -337,6 +345,7 @@ void MainWindow::readOutGaveUp(unsigned groups)
         mSetup.prompts.message(notice);
     // What the device did report can be checked now; the rest stays held.
     tellDroppedChanges();
+    settleEndedCalibration(true);
 }
 
 void MainWindow::tellDroppedChanges()
@@ -352,6 +361,61 @@ void MainWindow::tellDroppedChanges()
                 tr("They may not have reached the device, and were not sent again. The pages now "
                    "show the device's own settings: check them, and make the changes again "
                    "where they are missing."));
+}
+
+void MainWindow::settleEndedCalibration(bool readOutEnded)
+{
+    if (!mEndedCalibration.pending)
+        return;
+    const bool read = mDeviceSettings->isReported(cKMV7_Settings::LimiterSettingsGroup)
+            && mDeviceSettings->isReported(cKMV7_Settings::SystemDeviceGroup);
+    if (!read && !readOutEnded)
+        return;
+    mEndedCalibration.pending = false;
+    const QString correction = mLocale.toString(mEndedCalibration.correctionTenths / 10.0, 'f', 1);
+    const QString serial = mEndedCalibration.serialNumber;
+    if (read && !serial.isEmpty() && serial == mDeviceSettings->ownSerialNumber()) {
+        qDebug().noquote() << QStringLiteral("MainWindow::settleEndedCalibration -> %1 again: its "
+                                             "microphone correction is given back")
+                                      .arg(LogText::fromText(serial));
+        mCalibrator->GiveBackCorrection(mEndedCalibration.correctionTenths);
+        tellCalibration(PromptRequest::Information,
+                        tr("Calibration cancelled: the KMV-7 was connected anew. Its microphone "
+                           "correction of %1 dB was given back.")
+                                .arg(correction));
+        return;
+    }
+    qWarning().noquote() << "MainWindow::settleEndedCalibration -> not the unit calibrated, or "
+                            "it is not known which: nothing is given back";
+    const QString unit = serial.isEmpty() ? tr("the unit that was calibrated")
+                                          : tr("the unit %1 that was calibrated").arg(serial);
+    tellCalibration(PromptRequest::Warning,
+                    tr("Calibration cancelled: the KMV-7 was connected anew, and it is not known "
+                       "to be the unit calibrated. The microphone correction of %1 may have been "
+                       "left at 0 dB (it was %2 dB): connect it and check its correction.")
+                            .arg(unit, correction));
+}
+
+void MainWindow::tellCalibration(PromptRequest::Kind kind, const QString &text)
+{
+    if (mCalibrateDialog->isVisible()) {
+        QMetaObject::invokeMethod(mCalibrateDialog, "ErrorMessage", Q_ARG(QString, text));
+        return;
+    }
+    showNotice(kind, tr("Microphone calibration"), text, QString());
+}
+
+void MainWindow::calibrationResult(double sensitivity, int correctionTenths, bool measured)
+{
+    // A cancelled calibration gives the values back without a word; a measured one says what it
+    // found.
+    if (!measured)
+        return;
+    showNotice(PromptRequest::Information, tr("Microphone calibration"),
+               tr("The calibration is done: the microphone sensitivity is now %1 mV/Pa.")
+                       .arg(mLocale.toString(sensitivity, 'f', 1)),
+               tr("The microphone correction of %1 dB was given back.")
+                       .arg(mLocale.toString(correctionTenths / 10.0, 'f', 1)));
 }
 
 void MainWindow::applyHeldGroups()

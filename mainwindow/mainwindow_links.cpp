@@ -138,6 +138,8 @@ void MainWindow::connectCalibrator()
 {
     wire(mDeviceSettings, SIGNAL(MicCorrectionChanged(int)), mCalibrator,
          SLOT(CurrentMicCorrection(int)));
+    wire(mDeviceSettings, SIGNAL(MicCorrectionTenthsChanged(int)), mCalibrator,
+         SLOT(CurrentMicCorrectionTenths(int)));
     wire(mDeviceSettings, SIGNAL(MicSensitivityChanged(double)), mCalibrator,
          SLOT(CurrentMicSensitivity(double)));
     wire(mDeviceSettings, SIGNAL(MicGainChanged(int)), mCalibrator, SLOT(CurrentMicGain(int)));
@@ -145,6 +147,8 @@ void MainWindow::connectCalibrator()
     wire(mDeviceSettings, SIGNAL(MicAmV(double)), mCalibrator, SLOT(MeasuredMicAmV(double)));
     wire(mCalibrator, SIGNAL(MicCorrectionChanged(int)), mDeviceSettings,
          SLOT(setMicCorrection(int)));
+    wire(mCalibrator, SIGNAL(MicCorrectionTenthsChanged(int)), mDeviceSettings,
+         SLOT(setMicCorrectionTenths(int)));
     wire(mCalibrator, SIGNAL(MicSensitivityChanged(double)), mDeviceSettings,
          SLOT(setMicSensitivity(double)));
     wire(mCalibrator, SIGNAL(MicGainChanged(int)), mDeviceSettings, SLOT(setMicGain(int)));
@@ -156,6 +160,7 @@ void MainWindow::connectCalibrator()
     wire(mCalibrator, SIGNAL(CalibrationStarted(QString)), mCalibrateDialog,
          SLOT(ShowWindow(QString)));
     wire(mCalibrator, SIGNAL(CalibrationFinished()), mCalibrateDialog, SLOT(HideWindow()));
+    connect(mCalibrator, &cCalibrator::CalibrationResult, this, &MainWindow::calibrationResult);
     wire(mCalibrator, SIGNAL(CalibrationAborted(QString)), mCalibrateDialog,
          SLOT(ErrorMessage(QString)));
     wire(mCalibrateDialog, SIGNAL(CalibrationCancelled()), mCalibrator, SLOT(StopCalibration()));

@@ -152,6 +152,9 @@ public:
     // calibration and microphone sensitivity as far as the device has reported them and leaves
     // out the file's others, and the change is logged; everything else is the file's.
     QStringList withOwnIdentity(const QStringList &lines) const;
+    // The serial number the device has reported in its system group since the session began;
+    // empty before.
+    QString ownSerialNumber() const;
 
     // The day (yyyymmdd) of the event reply whose rows EventsData is emitting; 0 when the reply
     // names no day.
@@ -208,6 +211,8 @@ signals:
     void OutputAttenuationChanged(int value);
     void MaxReductionChanged(int value);
     void MicCorrectionChanged(int value);
+    // The correction as the device holds it, in tenths of a dB, right after MicCorrectionChanged.
+    void MicCorrectionTenthsChanged(int tenths);
     void MicSensitivityChanged(double value);
     void SanctionEnabledChanged(bool value);
     void TimeUntilSanctionChanged(int value);
@@ -352,6 +357,8 @@ private slots:
     void setOutputAttenuation(int value);
     void setMaxReduction(int value);
     void setMicCorrection(int value);
+    // The correction in tenths of a dB, as the device holds it: for a value given back.
+    void setMicCorrectionTenths(int tenths);
     void setMicSensitivity(double value);
     void setSanctionEnable(int value);
     void setTimeUntilSanction(int value);

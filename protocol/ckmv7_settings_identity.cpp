@@ -37,6 +37,11 @@ void cKMV7_Settings::rememberOwnIdentity(CachedItem item, const QVariantMap &rep
     }
 }
 
+QString cKMV7_Settings::ownSerialNumber() const
+{
+    return mOwnIdentity.value(SerialNumberKey).toString();
+}
+
 QStringList cKMV7_Settings::withOwnIdentity(const QStringList &lines) const
 {
     // Of this unit only when its system group says so, in every system line the file has, and

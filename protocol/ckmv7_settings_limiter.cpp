@@ -156,6 +156,11 @@ void cKMV7_Settings::setMicCorrection(int value)
     mLimiter.working.insert(QStringLiteral("mic_correction"), value * 10);
 }
 
+void cKMV7_Settings::setMicCorrectionTenths(int tenths)
+{
+    mLimiter.working.insert(QStringLiteral("mic_correction"), tenths);
+}
+
 void cKMV7_Settings::setMicSensitivity(double value)
 {
     mLimiter.working.insert(QStringLiteral("mic_sensitivity"), static_cast<int>(value * 10));
@@ -256,6 +261,7 @@ void cKMV7_Settings::UpdateLimiterSettings(QString payload)
     emit OutputAttenuationChanged(top("output_att") / 10);
     emit MaxReductionChanged(top("max_reduction"));
     emit MicCorrectionChanged(top("mic_correction") / 10);
+    emit MicCorrectionTenthsChanged(top("mic_correction"));
     emit MicSensitivityChanged(top("mic_sensitivity") / 10.0);
     emit SanctionEnabledChanged(top("sanc_enable") > 0);
     emit TimeUntilSanctionChanged(top("time_till_sanction"));

@@ -257,6 +257,10 @@ private slots:
             levels.micA = 9400;
             device->setLiveLevels(levels);
         }
+        // Another unit, by its serial number.
+        QString system = other.storedValue(QStringLiteral("system=*&device"));
+        system.replace(QLatin1String(cSimDevice::DefaultSerialNumber), QLatin1String("K00999"));
+        QVERIFY(other.setStoredValue(QStringLiteral("system=*&device"), system));
         const QString limiter = other.storedValue("limiter=*&settings");
         QStringList writes;
         recordWrites(other, cSimDevice::Usb, writes);
@@ -280,8 +284,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateDisconnected, 5000);
         HidapiDouble::attach(&other);
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionState(), StateUsbApplication, 5000);
-        QCOMPARE(dialog->infoText(),
-                 QStringLiteral("Calibration cancelled: the KMV-7 was connected anew"));
+        QVERIFY(dialog->infoText().startsWith(
+                QStringLiteral("Calibration cancelled: the KMV-7 was connected anew")));
+        // Once the other unit has reported itself, the dialog names the one to check.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                dialog->infoText().contains(QStringLiteral("the unit %1 that was calibrated")
+                                                    .arg(cSimDevice::DefaultSerialNumber)),
+                10000);
         // Longer than the ten readings a calibration takes.
         QVERIFY(pollsAnswered(other, cSimDevice::Usb, 14));
         QCOMPARE(writes, QStringList());

@@ -30,6 +30,9 @@ public:
                 [this](const QString &m) { log << "Aborted(" + m + ")"; });
         connect(&calibrator, &cCalibrator::MicCorrectionChanged, this,
                 [this](int v) { log << QStringLiteral("Correction(%1)").arg(v); });
+        // What goes back is in tenths: logged in dB, as the zero is.
+        connect(&calibrator, &cCalibrator::MicCorrectionTenthsChanged, this,
+                [this](int v) { log << QStringLiteral("Correction(%1)").arg(v / 10.0); });
         connect(&calibrator, &cCalibrator::MicSensitivityChanged, this, [this](double v) {
             log << QStringLiteral("Sensitivity(%1)")
                             .arg(QString::number(v, 'g', QLocale::FloatingPointShortest));
@@ -399,7 +402,7 @@ void tst_Calibrator::calibratesTheSimulatedDevice()
     live.micA = 9400;
     device.setLiveLevels(live);
     QJsonObject limiter = deviceLimiter(device);
-    limiter.insert(QStringLiteral("mic_correction"), -30);
+    limiter.insert(QStringLiteral("mic_correction"), -35);
     limiter.insert(QStringLiteral("mic_sensitivity"), 473);
     QVERIFY(device.setStoredValue(
             limiterItem, QString::fromUtf8(QJsonDocument(limiter).toJson(QJsonDocument::Compact))));
@@ -412,12 +415,16 @@ void tst_Calibrator::calibratesTheSimulatedDevice()
         LogCapture log;
         const char *wiring[][4] = {
                 {"m", SIGNAL(MicCorrectionChanged(int)), "c", SLOT(CurrentMicCorrection(int))},
+                {"m", SIGNAL(MicCorrectionTenthsChanged(int)), "c",
+                 SLOT(CurrentMicCorrectionTenths(int))},
                 {"m", SIGNAL(MicSensitivityChanged(double)), "c",
                  SLOT(CurrentMicSensitivity(double))},
                 {"m", SIGNAL(MicGainChanged(int)), "c", SLOT(CurrentMicGain(int))},
                 {"m", SIGNAL(MicAweighted(int)), "c", SLOT(MeasuredMicAlevel(int))},
                 {"m", SIGNAL(MicAmV(double)), "c", SLOT(MeasuredMicAmV(double))},
                 {"c", SIGNAL(MicCorrectionChanged(int)), "m", SLOT(setMicCorrection(int))},
+                {"c", SIGNAL(MicCorrectionTenthsChanged(int)), "m",
+                 SLOT(setMicCorrectionTenths(int))},
                 {"c", SIGNAL(MicSensitivityChanged(double)), "m", SLOT(setMicSensitivity(double))},
                 {"c", SIGNAL(MicGainChanged(int)), "m", SLOT(setMicGain(int))},
         };
@@ -450,9 +457,10 @@ void tst_Calibrator::calibratesTheSimulatedDevice()
     calibrator.StartCalibration();
     QVERIFY(finished.wait(8000));
 
-    // The model writes the results back: the mean in tenths, the correction as it was.
+    // The model writes the results back: the mean in tenths, the correction as it was, to the
+    // tenth the page cannot show.
     QTRY_COMPARE_WITH_TIMEOUT(deviceLimiter(device).value("mic_sensitivity").toInt(), 23, 5000);
-    QCOMPARE(deviceLimiter(device).value("mic_correction").toInt(), -30);
+    QCOMPARE(deviceLimiter(device).value("mic_correction").toInt(), -35);
 }
 
 QTEST_MAIN(tst_Calibrator)

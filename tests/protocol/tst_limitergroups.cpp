@@ -118,14 +118,14 @@ void tst_LimiterGroups::limiterReplyEmitsInOrder()
         logged << QStringLiteral("cKMV7_Settings::UpdateLimiterSettings-> ") + keyValue;
     QCOMPARE(log.messages(), logged);
     QCOMPARE(recorder.names(),
-             (QStringList {"ModeChanged", "MaximumLevelAChanged", "MaximumLevelAenabledChanged",
-                           "MaximumLevelCChanged", "MaximumLevelCenabledChanged",
-                           "InputThresholdChanged", "OutputAttenuationChanged",
-                           "MaxReductionChanged", "MicCorrectionChanged", "MicSensitivityChanged",
-                           "SanctionEnabledChanged", "TimeUntilSanctionChanged",
-                           "SanctionTimeChanged", "SanctionTamperEnabledChanged",
-                           "SanctionExpiryEnabledChanged", "SanctionExpiryChanged",
-                           "GroupReported"}));
+             (QStringList {
+                     "ModeChanged", "MaximumLevelAChanged", "MaximumLevelAenabledChanged",
+                     "MaximumLevelCChanged", "MaximumLevelCenabledChanged", "InputThresholdChanged",
+                     "OutputAttenuationChanged", "MaxReductionChanged", "MicCorrectionChanged",
+                     "MicCorrectionTenthsChanged", "MicSensitivityChanged",
+                     "SanctionEnabledChanged", "TimeUntilSanctionChanged", "SanctionTimeChanged",
+                     "SanctionTamperEnabledChanged", "SanctionExpiryEnabledChanged",
+                     "SanctionExpiryChanged", "GroupReported"}));
     QVERIFY(model.mMaximumLevelAenabled);
     QVERIFY(!model.mMaximumLevelCenabled);
     // Accepted: the copies are equal and nothing is written.
