@@ -1092,6 +1092,30 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>Several network modules of a KMV-7 were found: choose the one to connect to.</source>
         <translation>Er zijn meerdere netwerkmodules van een KMV-7 gevonden: kies de module waarmee verbinding wordt gemaakt.</translation>
     </message>
+    <message>
+        <source>Calibration cancelled: the KMV-7 was connected anew. Its microphone correction of %1 dB was given back.</source>
+        <translation>Kalibratie geannuleerd: de KMV-7 werd opnieuw verbonden. Zijn microfooncorrectie van %1 dB werd teruggezet.</translation>
+    </message>
+    <message>
+        <source>the unit that was calibrated</source>
+        <translation>het gekalibreerde toestel</translation>
+    </message>
+    <message>
+        <source>the unit %1 that was calibrated</source>
+        <translation>het gekalibreerde toestel %1</translation>
+    </message>
+    <message>
+        <source>Calibration cancelled: the KMV-7 was connected anew, and it is not known to be the unit calibrated. The microphone correction of %1 may have been left at 0 dB (it was %2 dB): connect it and check its correction.</source>
+        <translation>Kalibratie geannuleerd: de KMV-7 werd opnieuw verbonden, en het is niet bekend of dit het gekalibreerde toestel is. De microfooncorrectie van %1 kan op 0 dB zijn blijven staan (ze was %2 dB): verbind het en controleer zijn correctie.</translation>
+    </message>
+    <message>
+        <source>The calibration is done: the microphone sensitivity is now %1 mV/Pa.</source>
+        <translation>De kalibratie is klaar: de microfoongevoeligheid is nu %1 mV/Pa.</translation>
+    </message>
+    <message>
+        <source>The microphone correction of %1 dB was given back.</source>
+        <translation>De microfooncorrectie van %1 dB werd teruggezet.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
