@@ -1,7 +1,7 @@
 // kmv7-sim: the simulated KMV-7 on a loopback address, with its Ethernet module's TCP server and
 // discovery responder, for the demo and for trying the configurator by hand:
 //   kmv7-sim [--address 127.0.0.1] [--port 20108] [--discovery-port 1500] [--broadcast]
-//            [--mac 02-4b-4d-56-37-01] [--verbose]
+//            [--mac 02-4b-4d-56-37-01] [--reply-delay 0] [--verbose]
 // It stops cleanly on SIGINT and SIGTERM.
 #include "csimdevice.h"
 #include "csimdiscoveryresponder.h"
@@ -105,10 +105,14 @@ int main(int argc, char *argv[])
             QStringLiteral("Hardware address in the discovery answer, so that modules started "
                            "side by side are told apart."),
             QStringLiteral("hardware address"), QLatin1String(cSimDevice::DefaultMacAddress));
+    const QCommandLineOption delayOption(
+            QStringLiteral("reply-delay"),
+            QStringLiteral("Milliseconds the device takes to answer, to try a slow device."),
+            QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print every message and answer."));
     parser.addOptions({addressOption, portOption, discoveryOption, broadcastOption, macOption,
-                       verboseOption});
+                       delayOption, verboseOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -130,12 +134,19 @@ int main(int argc, char *argv[])
         err << "kmv7-sim: a hardware address is six hexadecimal pairs joined by -\n";
         return 2;
     }
+    bool delayRead = false;
+    const int replyDelay = parser.value(delayOption).toInt(&delayRead);
+    if (!delayRead || replyDelay < 0) {
+        err << "kmv7-sim: a reply delay is a number of milliseconds from 0\n";
+        return 2;
+    }
     if (!installSignalHandlers()) {
         err << "kmv7-sim: cannot install the signal handlers\n";
         return 1;
     }
 
     cSimDevice device;
+    device.setReplyDelay(replyDelay);
     cSimTcpServer server(&device);
     cSimDiscoveryResponder responder(&device);
     if (!server.listen(address, port))
