@@ -1,6 +1,7 @@
 // What a page shows is what the window writes: an edit of the user survives every answer of a
 // slow device that crosses it, and the changes a new device session drops before the device has
 // reported them back are told, once the device has been read again.
+#include "cdevicesession.h"
 #include "csettingsfile.h"
 #include "pageactions.h"
 #include "pagestate.h"
@@ -410,6 +411,35 @@ private slots:
                      qPrintable(notices.first().text));
         // Nothing was sent again on its own.
         QCOMPARE(limiterWrites, event == QLatin1String("silence") ? 1 : 0);
+    }
+
+    // The user reads the notice for longer than the device may be silent: behind the open box
+    // the window still takes the device's answers in, and does not show it as not answering.
+    void deviceHeardWhileTheNoticeIsOpen()
+    {
+        WindowFixture fixture;
+        QVERIFY(PageState::apply(fixture.device));
+        fixture.device.setAnnounceOnBoot(true);
+        QVERIFY(connectOver(fixture, Tcp));
+        QVERIFY(pollShown(fixture));
+        int readingOpen = 0;
+        bool silentBehindTheBox = false;
+        fixture.answer = [&](const PromptRequest &request) {
+            if (request.title != QLatin1String(DroppedTitle))
+                return true;
+            ++readingOpen;
+            // As the box's own event loop runs while it is open.
+            silentBehindTheBox = WindowFixture::waitFor(
+                    [&] { return connectionLabel(fixture).contains(QLatin1String("no answer")); },
+                    cDeviceSession::NoAnswerLimitMs + 2000);
+            return true;
+        };
+        QVERIFY(PageActions::typeAndCommit(field(fixture, "spinBoxLimiterMaxReduction"), "9"));
+        fixture.device.handleMessage(QStringLiteral("reboot"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(readingOpen, 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(droppedNotices(fixture).size() == 1, 15000);
+        QVERIFY(!silentBehindTheBox);
     }
 };
 

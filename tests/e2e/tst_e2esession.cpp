@@ -325,7 +325,11 @@ private slots:
                  QVector<QString>(commands.size(), "limiter=*&settings").toList());
         QVERIFY2(commands.first().contains(QLatin1String("\"mic_correction\":0")),
                  qPrintable(commands.first()));
-        QCOMPARE(mFixture.prompts.size(), 0);
+        // One notice: the new sensitivity.
+        QCOMPARE(mFixture.prompts.size(), 1);
+        QVERIFY2(mFixture.prompts.first().text.endsWith(QLatin1String("12.3 mV/Pa.")),
+                 qPrintable(mFixture.prompts.first().text));
+        mFixture.prompts.clear();
         mPages = pagesShown(mFixture.window());
         mHeld = deviceHolds(mFixture.device);
     }
