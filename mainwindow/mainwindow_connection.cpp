@@ -470,6 +470,18 @@ void MainWindow::ApplicationModeActive()
         qDebug().noquote() << "MainWindow::ApplicationModeActive -> a read-out is on its way, "
                               "not sent again";
     setControlsState(mConnectionState);
+    // After an update the user is told the version the application reports. The device's answer
+    // to "ver" names it right after this, in the same line; its start-up line does not, and then
+    // it is asked.
+    if (mUpdateOutcome.pending) {
+        QTimer::singleShot(0, this, [this] {
+            if (mUpdateOutcome.pending && !mFwUpdater->getUpdateRunning()) {
+                qDebug().noquote() << "MainWindow::ApplicationModeActive -> after the update, "
+                                      "send \"ver\" for its version";
+                emit TransmitMsg(QStringLiteral("ver\n"));
+            }
+        });
+    }
 }
 
 void MainWindow::BootloaderModeActive()
@@ -493,6 +505,8 @@ void MainWindow::BootloaderModeActive()
         openSystemPage();
     if (mFwUpdater->getUpdateRunning())
         sendUpdateStep(false);
+    else if (mUpdateOutcome.pending)
+        tellUpdateOutcome(RunsBootloader, QString());
 }
 
 void MainWindow::TimerTimeOut()
@@ -553,6 +567,9 @@ void MainWindow::USBnotFound()
 
 void MainWindow::UpdateStarted()
 {
+    // An earlier update not told yet is over: what the device shows now belongs to this one.
+    mUpdateOutcome = UpdateOutcome();
+    mUpdateOutcomeTimer->stop();
     mUpdateStepsSent = 0;
     setControlsState(mConnectionState);
     qDebug().noquote() << "MainWindow::UpdateStarted() -> send \"ver\"";
@@ -565,9 +582,71 @@ void MainWindow::UpdateFinished()
     // whichever link brings it back is a new connection. Over TCP the link stays up through the
     // reboot, and only the device's start-up line would tell which firmware runs now: it may
     // never come, so "ver" is asked until the device answers.
+    // A device that stopped answering before a failure is told at once; otherwise the outcome
+    // waits for the device to show what it runs.
+    const bool silent = mSession->isSilent();
+    if (!mUpdateOutcome.pending) {
+        mUpdateOutcome = UpdateOutcome();
+        mUpdateOutcome.pending = true;
+    }
+    mUpdateOutcome.bootloaderImage = mFwUpdater->getHexFileType() == cFwUpdater::HexBootloader;
     mConnectionState = StateDisconnected;
     startDeviceSession(UpdateEnded);
     emit TransmitMsg(QStringLiteral("reboot\n"));
+    if (mUpdateOutcome.failed && silent) {
+        tellUpdateOutcome(NotAnswering, QString());
+        return;
+    }
+    mUpdateOutcomeTimer->start(mSetup.updateRebootTimeoutMs);
+}
+
+void MainWindow::updateFailed(const QString &title, const QString &text, const QString &reason)
+{
+    // UpdateFinished() follows at once.
+    mUpdateOutcome = UpdateOutcome();
+    mUpdateOutcome.pending = true;
+    mUpdateOutcome.failed = true;
+    mUpdateOutcome.title = title;
+    mUpdateOutcome.text = text;
+    mUpdateOutcome.reason = reason;
+}
+
+void MainWindow::tellUpdateOutcome(DeviceAfterUpdate device, const QString &version)
+{
+    if (!mUpdateOutcome.pending)
+        return;
+    const UpdateOutcome outcome = std::exchange(mUpdateOutcome, UpdateOutcome());
+    mUpdateOutcomeTimer->stop();
+    static const char *const devices[] = {"its application", "its bootloader", "no answer"};
+    qDebug().noquote() << QStringLiteral("MainWindow::tellUpdateOutcome -> the update %1, the "
+                                         "device runs %2 %3")
+                                  .arg(QLatin1String(outcome.failed ? "failed" : "succeeded"),
+                                       QLatin1String(devices[device]), version);
+
+    QString runs;
+    switch (device) {
+    case RunsApplication:
+        runs = version.isEmpty() ? tr("The KMV-7 runs its application.")
+                                 : tr("The KMV-7 runs its application, version %1.").arg(version);
+        break;
+    case RunsBootloader:
+        runs = tr("The KMV-7 runs its bootloader.");
+        if (!outcome.bootloaderImage)
+            runs += QLatin1Char(' ') + tr("Update the application to start it again.");
+        break;
+    case NotAnswering:
+        runs = tr("The KMV-7 does not answer. Check its connection and its power supply.");
+        break;
+    }
+    if (outcome.failed) {
+        showNotice(PromptRequest::Critical, outcome.title, outcome.text,
+                   outcome.reason + QStringLiteral("\n\n") + runs);
+        return;
+    }
+    const QString done = outcome.bootloaderImage ? tr("The bootloader of the KMV-7 was updated.")
+                                                 : tr("The application of the KMV-7 was updated.");
+    showNotice(device == RunsApplication ? PromptRequest::Information : PromptRequest::Warning,
+               tr("Firmware updated"), done, runs);
 }
 
 void MainWindow::EndApplication()
