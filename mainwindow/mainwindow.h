@@ -270,6 +270,8 @@ private:
     enum DeviceAfterUpdate { RunsApplication, RunsBootloader, NotAnswering };
     void updateFailed(const QString &title, const QString &text, const QString &reason);
     void tellUpdateOutcome(DeviceAfterUpdate device, const QString &version);
+    // The read-out of the session that began with the device's factory defaults has completed.
+    void readOutComplete();
 
     // mainwindow_system.cpp, mainwindow_files.cpp, mainwindow_history.cpp
     void setServiceGroupsVisible(bool visible);
@@ -351,6 +353,8 @@ private:
     UpdateOutcome mUpdateOutcome;
     // The wait for the device after an update, as long as the updater's wait for a reboot.
     QTimer *mUpdateOutcomeTimer = nullptr;
+    // The device has restored its factory defaults and has not been read out since.
+    bool mFactoryDefaultsRestored = false;
     // The link and mode words of the connection label shown last.
     QString mLabelLink;
     QString mLabelMode;

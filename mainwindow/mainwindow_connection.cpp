@@ -68,13 +68,15 @@ void MainWindow::connectDeviceSession()
     });
     connect(mSession, &cDeviceSession::SilenceChanged, this, &MainWindow::deviceSilenceChanged);
     connect(mSession, &cDeviceSession::ReadOutGaveUp, this, &MainWindow::readOutGaveUp);
-    connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::tellDroppedChanges);
+    connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::readOutComplete);
     connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
             &cDeviceSession::groupReported);
     connect(mDeviceSettings, &cKMV7_Settings::DeviceStarted, this,
             [this] { startDeviceSession(DeviceStarted); });
-    connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this,
-            [this] { startDeviceSession(FactoryDefaults); });
+    connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this, [this] {
+        mFactoryDefaultsRestored = true;
+        startDeviceSession(FactoryDefaults);
+    });
     // After the page's own connection, which enables the box whenever the zone allows it.
     connect(mDeviceSettings, &cKMV7_Settings::HasDstChanged, this, &MainWindow::zoneHasDstChanged);
 }
@@ -336,6 +338,17 @@ void MainWindow::readOutGaveUp(unsigned groups)
     if (mSetup.prompts.message)
         mSetup.prompts.message(notice);
     // What the device did report can be checked now; the rest stays held.
+    tellDroppedChanges();
+}
+
+void MainWindow::readOutComplete()
+{
+    if (mFactoryDefaultsRestored) {
+        mFactoryDefaultsRestored = false;
+        showNotice(PromptRequest::Information, tr("Default settings"),
+                   tr("The KMV-7 has restored its factory defaults."),
+                   tr("It has restarted and been read again: the pages show its settings now."));
+    }
     tellDroppedChanges();
 }
 

@@ -190,6 +190,61 @@ private slots:
                          + WindowFixture::framed(WindowFixture::ReadOutLines));
     }
 
+    void factoryDefaultsTold_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("USB") << true;
+    }
+
+    // Once the device has restored its factory defaults, restarted and been read out again, a
+    // notice says so; not before its settings have all come back.
+    void factoryDefaultsTold()
+    {
+        QFETCH(bool, usb);
+
+        WindowFixture fixture;
+        fixture.device.setAnnounceOnBoot(!usb);
+        QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
+        // The groups the device has reported since its defaults were restored.
+        QStringList reported;
+        bool restored = false;
+        connect(&fixture.device, &cSimDevice::lineSent, this,
+                [&](cSimDevice::Channel, const QString &line) {
+                    if (line == QLatin1String(cSimDevice::FactoryResetLine))
+                        restored = true;
+                    else if (restored && line.contains(QLatin1Char('=')))
+                        reported << line.section(QLatin1Char('='), 0, 1);
+                });
+        QStringList reportedWhenTold;
+        fixture.answer = [&](const PromptRequest &request) {
+            if (request.kind == PromptRequest::Information)
+                reportedWhenTold = reported;
+            return true;
+        };
+        fixture.expectReadOut();
+        click(fixture, "pushButtonDefaultParameters");
+        QCOMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(fixture.prompts.first().kind, PromptRequest::Question);
+        QVERIFY(fixture.waitForReadOut(20000));
+
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 2, 10000);
+        const PromptRequest &notice = fixture.prompts.at(1);
+        QCOMPARE(notice.kind, PromptRequest::Information);
+        QCOMPARE(notice.title, QStringLiteral("Default settings"));
+        QCOMPARE(notice.text, QStringLiteral("The KMV-7 has restored its factory defaults."));
+        QVERIFY2(notice.informativeText.contains(QLatin1String("read again")),
+                 qPrintable(notice.informativeText));
+        // Every settings group of the read-out had come back when it was told.
+        for (const QString &line : WindowFixture::framed(WindowFixture::ReadOutLines)) {
+            const QString item = line.section(QLatin1Char('='), 0, 1);
+            QVERIFY2(reportedWhenTold.contains(item), qPrintable(item));
+        }
+        // Told once.
+        QTest::qWait(1500);
+        QCOMPARE(fixture.prompts.size(), 2);
+    }
+
     void syncTime()
     {
         WindowFixture fixture;
