@@ -87,6 +87,8 @@ public:
     static constexpr int LanguageCount = 11;
     // How long closing waits for the links to send what is still queued.
     static constexpr int CloseFlushLimitMs = 3000;
+    // How long a short word in the status bar stays.
+    static constexpr int StatusWordMs = 8000;
 
     explicit MainWindow(QWidget *parent = nullptr);
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
