@@ -13,7 +13,6 @@
 #include "windowfixture.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -40,18 +39,6 @@ QStringList sentSince(const WindowFixture &fixture, int from)
 }
 
 } // namespace
-
-// Stands in for the desktop's handler of web addresses.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class tst_WindowSystem : public QObject
 {
@@ -480,47 +467,66 @@ private slots:
     void webPage_data()
     {
         QTest::addColumn<QVariant>("setting"); // invalid: none in the ini file
-        QTest::addColumn<QString>("opened"); // empty: refused
+        QTest::addColumn<bool>("handlerOpens"); // the desktop's handler opens what it is given
+        QTest::addColumn<QString>("opened"); // empty: not handed to the desktop
+        QTest::addColumn<QString>("warning"); // empty: none
 
-        QTest::newRow("not set") << QVariant() << QStringLiteral("https://www.example.com/kmv7/");
-        QTest::newRow("http") << QVariant("http://support.example.com/kmv-7?lang=en")
-                              << QStringLiteral("http://support.example.com/kmv-7?lang=en");
-        QTest::newRow("upper-case scheme")
-                << QVariant("HTTPS://example.com/") << QStringLiteral("https://example.com/");
-        QTest::newRow("file") << QVariant("file:///home/user/page.html") << QString();
-        QTest::newRow("javascript") << QVariant("javascript:alert(1)") << QString();
-        QTest::newRow("program") << QVariant("/usr/bin/xterm") << QString();
-        QTest::newRow("no host") << QVariant("https:///path") << QString();
-        QTest::newRow("empty") << QVariant("") << QString();
+        const QString notWeb = QStringLiteral("is not a web address.");
+        const QString notOpened = QStringLiteral("could not be opened.");
+        QTest::newRow("not set") << QVariant() << true
+                                 << QStringLiteral("https://www.example.com/kmv7/") << QString();
+        QTest::newRow("http") << QVariant("http://support.example.com/kmv-7?lang=en") << true
+                              << QStringLiteral("http://support.example.com/kmv-7?lang=en")
+                              << QString();
+        QTest::newRow("upper-case scheme") << QVariant("HTTPS://example.com/") << true
+                                           << QStringLiteral("https://example.com/") << QString();
+        QTest::newRow("no handler for web addresses")
+                << QVariant("https://example.com/") << false
+                << QStringLiteral("https://example.com/") << notOpened;
+        QTest::newRow("file") << QVariant("file:///home/user/page.html") << true << QString()
+                              << notWeb;
+        QTest::newRow("javascript")
+                << QVariant("javascript:alert(1)") << true << QString() << notWeb;
+        QTest::newRow("program") << QVariant("/usr/bin/xterm") << true << QString() << notWeb;
+        QTest::newRow("no host") << QVariant("https:///path") << true << QString() << notWeb;
+        QTest::newRow("empty") << QVariant("") << true << QString() << notWeb;
     }
 
+    // The web page goes to the desktop's handler only as an http or https address; when it is
+    // refused, or the handler cannot open it, a warning names the address.
     void webPage()
     {
         QFETCH(QVariant, setting);
+        QFETCH(bool, handlerOpens);
         QFETCH(QString, opened);
+        QFETCH(QString, warning);
 
         WindowFixture fixture;
         if (setting.isValid()) {
             QSettings ini(fixture.iniFileName(), QSettings::IniFormat);
             ini.setValue(QStringLiteral("web_page"), setting);
         }
-        UrlRecorder recorder;
-        const QStringList schemes = {"http", "https", "file", "javascript", ""};
-        for (const QString &scheme : schemes)
-            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        fixture.urlHandlerOpens = handlerOpens;
         fixture.build();
         LogCapture log;
         click(fixture, "pushButtonTovelWebsite");
-        for (const QString &scheme : schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
 
-        if (opened.isEmpty()) {
-            QCOMPARE(recorder.opened, QList<QUrl>());
+        QCOMPARE(fixture.openedUrls,
+                 opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
+        if (warning.isEmpty()) {
+            QCOMPARE(fixture.prompts.size(), 0);
+            return;
+        }
+        QCOMPARE(fixture.prompts.size(), 1);
+        const PromptRequest &notice = fixture.prompts.first();
+        QCOMPARE(notice.kind, PromptRequest::Warning);
+        QCOMPARE(notice.title, QStringLiteral("Web page not opened"));
+        QVERIFY2(notice.text.endsWith(warning), qPrintable(notice.text));
+        const QString address = opened.isEmpty() ? setting.toString() : opened;
+        QVERIFY2(notice.text.contains(address), qPrintable(notice.text));
+        if (opened.isEmpty())
             QCOMPARE(log.matching(QStringLiteral("no http or https address, not opened")).size(),
                      1);
-        } else {
-            QCOMPARE(recorder.opened, QList<QUrl>({QUrl(opened)}));
-        }
     }
 };
 
