@@ -130,8 +130,25 @@ void cFwUpdater::TimeOut()
 {
     if (phase == Idle)
         return;
+    QString reason;
+    switch (phase) {
+    case AwaitingStart:
+        reason = tr("The KMV-7 did not answer the start of the update.");
+        break;
+    case AwaitingPageAck:
+        reason = tr("The KMV-7 did not acknowledge page %1 of %2.")
+                         .arg(pageNumber(sentBytes))
+                         .arg(pageNumber(imageSize));
+        break;
+    case AwaitingEnd:
+        reason = tr("The KMV-7 did not confirm the end of the update.");
+        break;
+    case Idle:
+        break;
+    }
     fail(QStringLiteral("cFwUpdater::TimeOut -> no answer from the device while %1")
-                 .arg(QLatin1String(phaseName(phase))));
+                 .arg(QLatin1String(phaseName(phase))),
+         reason);
 }
 
 void cFwUpdater::ReplyStartAppUpdate(bool Reply)
@@ -174,7 +191,11 @@ void cFwUpdater::ReplyPrg(QString msg)
     // a gap in the flash that the end answer then confirms.
     if (msg.contains(QLatin1String("error"), Qt::CaseInsensitive)
         || msg.contains(QLatin1String("fail"), Qt::CaseInsensitive)) {
-        fail(QStringLiteral("cFwUpdater::ReplyPrg -> the device refused the page: ") + msg);
+        fail(QStringLiteral("cFwUpdater::ReplyPrg -> the device refused the page: ") + msg,
+             tr("The KMV-7 refused page %1 of %2: %3")
+                     .arg(pageNumber(sentBytes))
+                     .arg(pageNumber(imageSize))
+                     .arg(msg));
         return;
     }
 
@@ -202,7 +223,8 @@ void cFwUpdater::startReply(bool reply, const char *slot)
 {
     if (!reply) {
         fail(QStringLiteral("cFwUpdater::%1 -> the device refused the update")
-                     .arg(QLatin1String(slot)));
+                     .arg(QLatin1String(slot)),
+             tr("The KMV-7 refused to start the update."));
         return;
     }
     TransmitNextPage();
@@ -212,7 +234,8 @@ void cFwUpdater::endReply(bool reply, const char *slot)
 {
     if (!reply) {
         fail(QStringLiteral("cFwUpdater::%1 -> the device reported a failed update")
-                     .arg(QLatin1String(slot)));
+                     .arg(QLatin1String(slot)),
+             tr("The KMV-7 reported the update as failed."));
         return;
     }
     timer->stop();
@@ -230,7 +253,8 @@ uint cFwUpdater::TransmitNextPage()
     uint length = 0;
     const QString message = nextPageMessage(&length);
     if (length == 0) {
-        fail(QStringLiteral("cFwUpdater::TransmitNextPage -> no image data left to send"));
+        fail(QStringLiteral("cFwUpdater::TransmitNextPage -> no image data left to send"),
+             tr("The image ended before the KMV-7 had all of it."));
         return 0;
     }
     // Counted and waited for before the page leaves, so an answer that comes back at once counts.
@@ -276,9 +300,14 @@ void cFwUpdater::enterPhase(Phase next, int timeout)
     timer->start(timeout);
 }
 
-void cFwUpdater::fail(const QString &reason)
+int cFwUpdater::pageNumber(quint32 bytes)
 {
-    qWarning().noquote() << reason + QStringLiteral(", update failed");
+    return int((quint64(bytes) + PageSize - 1) / PageSize);
+}
+
+void cFwUpdater::fail(const QString &log, const QString &reason)
+{
+    qWarning().noquote() << log + QStringLiteral(", update failed");
     const bool bootloader = hexType == HexBootloader;
     phase = Idle;
     timer->stop();
@@ -288,9 +317,10 @@ void cFwUpdater::fail(const QString &reason)
     const QString text = bootloader ? tr("ERROR - Bootloader update failed!")
                                     : tr("ERROR - Application update failed!");
     if (failureNotice) {
-        failureNotice(title, text);
+        failureNotice(title, text, reason);
     } else {
         QMessageBox box(QMessageBox::Critical, title, text);
+        box.setInformativeText(reason);
         box.exec();
     }
     // Only now: while the box is open the poll stays off and no answer is acted on.

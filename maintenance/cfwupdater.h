@@ -49,8 +49,10 @@ public:
     static constexpr int DefaultPageAckTimeout = 30000;
     static constexpr int DefaultRebootTimeout = 90000;
 
-    // Tells the user that an update failed; the default shows a modal critical message box.
-    using FailureNotice = std::function<void(const QString &title, const QString &text)>;
+    // Tells the user that an update failed and why; the default shows a modal critical message
+    // box with the reason beneath its text.
+    using FailureNotice =
+            std::function<void(const QString &title, const QString &text, const QString &reason)>;
 
     explicit cFwUpdater(QObject *parent = nullptr);
     ~cFwUpdater() override;
@@ -103,8 +105,11 @@ private:
     // The message of the next page of the image and its number of image bytes (0: none left).
     QString nextPageMessage(uint *length);
     void enterPhase(Phase next, int timeout);
-    void fail(const QString &reason);
+    // `log` goes to the log, `reason` to the user.
+    void fail(const QString &log, const QString &reason);
     static const char *phaseName(Phase phase);
+    // The number of pages that `bytes` of the image take.
+    static int pageNumber(quint32 bytes);
 
     cIntelHex hex;
     cMyCRC32 *crc = nullptr;

@@ -19,6 +19,7 @@
 class QPrinter;
 class QPushButton;
 class QSettings;
+class QTimer;
 class DialogCalibrate;
 class DialogPlacement;
 class TimeSlotSpinBox;
@@ -86,6 +87,8 @@ public:
     static constexpr int LanguageCount = 11;
     // How long closing waits for the links to send what is still queued.
     static constexpr int CloseFlushLimitMs = 3000;
+    // How long a short word in the status bar stays.
+    static constexpr int StatusWordMs = 8000;
 
     explicit MainWindow(QWidget *parent = nullptr);
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
@@ -273,6 +276,13 @@ private:
     void sendUpdateStep(bool application);
     // Lets the links send what is queued, for at most CloseFlushLimitMs.
     void flushBeforeClosing();
+    // The end of an update is told once the device shows what it runs after it: its application
+    // (with the version it reports), its bootloader, or nothing within the wait for a reboot.
+    enum DeviceAfterUpdate { RunsApplication, RunsBootloader, NotAnswering };
+    void updateFailed(const QString &title, const QString &text, const QString &reason);
+    void tellUpdateOutcome(DeviceAfterUpdate device, const QString &version);
+    // The read-out of the session that began with the device's factory defaults has completed.
+    void readOutComplete();
 
     // mainwindow_system.cpp, mainwindow_files.cpp, mainwindow_history.cpp
     void setServiceGroupsVisible(bool visible);
@@ -349,6 +359,21 @@ private:
     // The update steps sent since the device last restarted: 1 the application's, 2 the
     // bootloader's.
     unsigned mUpdateStepsSent = 0;
+    // An update that has ended and is not told yet; a failure carries its texts.
+    struct UpdateOutcome
+    {
+        bool pending = false;
+        bool failed = false;
+        bool bootloaderImage = false;
+        QString title;
+        QString text;
+        QString reason;
+    };
+    UpdateOutcome mUpdateOutcome;
+    // The wait for the device after an update, as long as the updater's wait for a reboot.
+    QTimer *mUpdateOutcomeTimer = nullptr;
+    // The device has restored its factory defaults and has not been read out since.
+    bool mFactoryDefaultsRestored = false;
     // The link and mode words of the connection label shown last.
     QString mLabelLink;
     QString mLabelMode;

@@ -73,7 +73,7 @@ void MainWindow::connectDeviceSession()
     // Told once the answer that completed the read-out has been handled: a box opened inside the
     // link's receive handler would hold back the device's next lines (a socket does not signal
     // new data again inside its own handler), and the device would look silent behind it.
-    connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::tellDroppedChanges,
+    connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::readOutComplete,
             Qt::QueuedConnection);
     connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
             &cDeviceSession::groupReported);
@@ -82,8 +82,10 @@ void MainWindow::connectDeviceSession()
             [this] { settleEndedCalibration(false); }, Qt::QueuedConnection);
     connect(mDeviceSettings, &cKMV7_Settings::DeviceStarted, this,
             [this] { startDeviceSession(DeviceStarted); });
-    connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this,
-            [this] { startDeviceSession(FactoryDefaults); });
+    connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this, [this] {
+        mFactoryDefaultsRestored = true;
+        startDeviceSession(FactoryDefaults);
+    });
     // After the page's own connection, which enables the box whenever the zone allows it.
     connect(mDeviceSettings, &cKMV7_Settings::HasDstChanged, this, &MainWindow::zoneHasDstChanged);
 }
@@ -353,6 +355,17 @@ void MainWindow::readOutGaveUp(unsigned groups)
     settleEndedCalibration(true);
 }
 
+void MainWindow::readOutComplete()
+{
+    if (mFactoryDefaultsRestored) {
+        mFactoryDefaultsRestored = false;
+        showNotice(PromptRequest::Information, tr("Default settings"),
+                   tr("The KMV-7 has restored its factory defaults."),
+                   tr("It has restarted and been read again: the pages show its settings now."));
+    }
+    tellDroppedChanges();
+}
+
 void MainWindow::tellDroppedChanges()
 {
     if (mDroppedChanges == 0)
@@ -539,6 +552,18 @@ void MainWindow::ApplicationModeActive()
         qDebug().noquote() << "MainWindow::ApplicationModeActive -> a read-out is on its way, "
                               "not sent again";
     setControlsState(mConnectionState);
+    // After an update the user is told the version the application reports. The device's answer
+    // to "ver" names it right after this, in the same line; its start-up line does not, and then
+    // it is asked.
+    if (mUpdateOutcome.pending) {
+        QTimer::singleShot(0, this, [this] {
+            if (mUpdateOutcome.pending && !mFwUpdater->getUpdateRunning()) {
+                qDebug().noquote() << "MainWindow::ApplicationModeActive -> after the update, "
+                                      "send \"ver\" for its version";
+                emit TransmitMsg(QStringLiteral("ver\n"));
+            }
+        });
+    }
 }
 
 void MainWindow::BootloaderModeActive()
@@ -562,6 +587,8 @@ void MainWindow::BootloaderModeActive()
         openSystemPage();
     if (mFwUpdater->getUpdateRunning())
         sendUpdateStep(false);
+    else if (mUpdateOutcome.pending)
+        tellUpdateOutcome(RunsBootloader, QString());
 }
 
 void MainWindow::TimerTimeOut()
@@ -622,6 +649,9 @@ void MainWindow::USBnotFound()
 
 void MainWindow::UpdateStarted()
 {
+    // An earlier update not told yet is over: what the device shows now belongs to this one.
+    mUpdateOutcome = UpdateOutcome();
+    mUpdateOutcomeTimer->stop();
     mUpdateStepsSent = 0;
     setControlsState(mConnectionState);
     qDebug().noquote() << "MainWindow::UpdateStarted() -> send \"ver\"";
@@ -634,9 +664,71 @@ void MainWindow::UpdateFinished()
     // whichever link brings it back is a new connection. Over TCP the link stays up through the
     // reboot, and only the device's start-up line would tell which firmware runs now: it may
     // never come, so "ver" is asked until the device answers.
+    // A device that stopped answering before a failure is told at once; otherwise the outcome
+    // waits for the device to show what it runs.
+    const bool silent = mSession->isSilent();
+    if (!mUpdateOutcome.pending) {
+        mUpdateOutcome = UpdateOutcome();
+        mUpdateOutcome.pending = true;
+    }
+    mUpdateOutcome.bootloaderImage = mFwUpdater->getHexFileType() == cFwUpdater::HexBootloader;
     mConnectionState = StateDisconnected;
     startDeviceSession(UpdateEnded);
     emit TransmitMsg(QStringLiteral("reboot\n"));
+    if (mUpdateOutcome.failed && silent) {
+        tellUpdateOutcome(NotAnswering, QString());
+        return;
+    }
+    mUpdateOutcomeTimer->start(mSetup.updateRebootTimeoutMs);
+}
+
+void MainWindow::updateFailed(const QString &title, const QString &text, const QString &reason)
+{
+    // UpdateFinished() follows at once.
+    mUpdateOutcome = UpdateOutcome();
+    mUpdateOutcome.pending = true;
+    mUpdateOutcome.failed = true;
+    mUpdateOutcome.title = title;
+    mUpdateOutcome.text = text;
+    mUpdateOutcome.reason = reason;
+}
+
+void MainWindow::tellUpdateOutcome(DeviceAfterUpdate device, const QString &version)
+{
+    if (!mUpdateOutcome.pending)
+        return;
+    const UpdateOutcome outcome = std::exchange(mUpdateOutcome, UpdateOutcome());
+    mUpdateOutcomeTimer->stop();
+    static const char *const devices[] = {"its application", "its bootloader", "no answer"};
+    qDebug().noquote() << QStringLiteral("MainWindow::tellUpdateOutcome -> the update %1, the "
+                                         "device runs %2 %3")
+                                  .arg(QLatin1String(outcome.failed ? "failed" : "succeeded"),
+                                       QLatin1String(devices[device]), version);
+
+    QString runs;
+    switch (device) {
+    case RunsApplication:
+        runs = version.isEmpty() ? tr("The KMV-7 runs its application.")
+                                 : tr("The KMV-7 runs its application, version %1.").arg(version);
+        break;
+    case RunsBootloader:
+        runs = tr("The KMV-7 runs its bootloader.");
+        if (!outcome.bootloaderImage)
+            runs += QLatin1Char(' ') + tr("Update the application to start it again.");
+        break;
+    case NotAnswering:
+        runs = tr("The KMV-7 does not answer. Check its connection and its power supply.");
+        break;
+    }
+    if (outcome.failed) {
+        showNotice(PromptRequest::Critical, outcome.title, outcome.text,
+                   outcome.reason + QStringLiteral("\n\n") + runs);
+        return;
+    }
+    const QString done = outcome.bootloaderImage ? tr("The bootloader of the KMV-7 was updated.")
+                                                 : tr("The application of the KMV-7 was updated.");
+    showNotice(device == RunsApplication ? PromptRequest::Information : PromptRequest::Warning,
+               tr("Firmware updated"), done, runs);
 }
 
 void MainWindow::EndApplication()

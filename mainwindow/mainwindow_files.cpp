@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <iterator>
 
@@ -172,6 +173,11 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
                                                    "-> %1 is not written: %2")
                                             .arg(fileName, QLatin1String(refused));
     } else if (file.write(bytes) == bytes.size() && file.commit()) {
+        qDebug().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked -> "
+                                             "settings saved to %1")
+                                      .arg(fileName);
+        statusBar()->showMessage(tr("Settings saved to %1").arg(QDir::toNativeSeparators(fileName)),
+                                 StatusWordMs);
         if (unread != 0 || tooLong != 0)
             tellSavedInPart(fileName, unread, tooLong);
         return;

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPushButton>
+#include <QTimer>
 
 bool MainWindow::wire(const QObject *sender, const char *signal, const QObject *receiver,
                       const char *method)
@@ -122,16 +123,28 @@ void MainWindow::connectFirmwareUpdater()
     wire(mDeviceSettings, SIGNAL(FirmwareRevisionBootloader(QString)), ui->lineEditBlValue,
          SLOT(setText(QString)));
 
-    // A failed update is told through the window's message hook like every other notice.
-    const PromptHook message = mSetup.prompts.message;
-    mFwUpdater->setFailureNotice([message](const QString &title, const QString &text) {
-        PromptRequest request;
-        request.kind = PromptRequest::Critical;
-        request.title = title;
-        request.text = text;
-        if (message)
-            message(request);
+    // A failed update is told through the window's message hook like every other notice, once
+    // the device shows what it runs after it.
+    mFwUpdater->setFailureNotice(
+            [this](const QString &title, const QString &text, const QString &reason) {
+                updateFailed(title, text, reason);
+            });
+    mUpdateOutcomeTimer = new QTimer(this);
+    mUpdateOutcomeTimer->setSingleShot(true);
+    connect(mUpdateOutcomeTimer, &QTimer::timeout, this, [this] {
+        // The device told its firmware, but not the version of its application.
+        if (mSession->hasReported(true))
+            tellUpdateOutcome(RunsApplication, QString());
+        else if (mSession->hasReported(false))
+            tellUpdateOutcome(RunsBootloader, QString());
+        else
+            tellUpdateOutcome(NotAnswering, QString());
     });
+    connect(mDeviceSettings, &cKMV7_Settings::FirmwareRevisionApplication, this,
+            [this](const QString &version) {
+                if (mUpdateOutcome.pending && !mFwUpdater->getUpdateRunning())
+                    tellUpdateOutcome(RunsApplication, version);
+            });
 }
 
 void MainWindow::connectCalibrator()

@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QDesktopServices>
+#include <QDir>
 #include <QSettings>
 #include <QUrl>
 
@@ -211,6 +211,7 @@ void MainWindow::on_pushButtonTovelWebsite_clicked()
     const QString address = mIniFile->value(WebPageKey, DefaultWebPage).toString();
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
+    const QString title = tr("Web page not opened");
     // The setting may be edited by hand: only a web address goes to the desktop's handler.
     if (!url.isValid() || url.host().isEmpty()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
@@ -218,10 +219,18 @@ void MainWindow::on_pushButtonTovelWebsite_clicked()
                                                "\"%1\" in %2 is no http or https address, not "
                                                "opened")
                                         .arg(address, mIniFile->fileName());
+        showWarning(title, tr("\"%1\" is not a web address.").arg(address),
+                    tr("Only http and https addresses are opened. The address is the setting "
+                       "\"%1\" in %2.")
+                            .arg(WebPageKey, QDir::toNativeSeparators(mIniFile->fileName())));
         return;
     }
-    if (!QDesktopServices::openUrl(url))
+    if (!mSetup.prompts.openUrl || !mSetup.prompts.openUrl(url)) {
         qWarning().noquote() << QStringLiteral("MainWindow::on_pushButtonTovelWebsite_clicked -> "
                                                "could not open %1")
                                         .arg(url.toString());
+        showWarning(title, tr("The web page %1 could not be opened.").arg(url.toString()),
+                    tr("No program for web addresses answered. Open the address in a web "
+                       "browser."));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -155,5 +157,6 @@ WindowPrompts WindowPrompts::dialogs()
     prompts.message = showMessageBox;
     prompts.fileDialog = showFileDialog;
     prompts.printPreview = showPrintPreview;
+    prompts.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return prompts;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPrinter;
+class QUrl;
 class QWidget;
 
 // A file dialog the main window needs: open or save, with its caption, start path and filter.
@@ -33,6 +34,8 @@ struct WindowPrompts
     std::function<void(QWidget *parent, QPrinter *printer,
                        const std::function<void(QPrinter *)> &paint)>
             printPreview;
+    // Hands a web address to the desktop's handler; false when none could open it.
+    std::function<bool(const QUrl &url)> openUrl;
 
     // The real dialogs.
     static WindowPrompts dialogs();

@@ -155,10 +155,8 @@ void cSimDevice::sendUnsolicited(const QString &line)
 QString cSimDevice::firmwareBanner() const
 {
     if (mMode == BootloaderMode)
-        return QStringLiteral("kmv7_boot %1 build 2024-03-01 Verbose 0")
-                .arg(QLatin1String(BootloaderRevision));
-    return QStringLiteral("kmv7_main %1 build 2024-11-12 Verbose 0")
-            .arg(QLatin1String(ApplicationRevision));
+        return QStringLiteral("kmv7_boot %1 build 2024-03-01 Verbose 0").arg(mBootloaderRevision);
+    return QStringLiteral("kmv7_main %1 build 2024-11-12 Verbose 0").arg(mApplicationRevision);
 }
 
 void cSimDevice::setReplyValueOverride(const QString &item, const QString &value, int answers)

@@ -161,6 +161,9 @@ public:
     // Start and end acknowledgements of a firmware update say "failed" instead of "ok", and the
     // device does not act on them.
     void setUpdateAckWithoutOk(bool without) { mUpdateAckWithoutOk = without; }
+    // The firmware an update writes reports this revision once its end is acknowledged (empty:
+    // the revision stays as it was).
+    void setImageRevision(const QString &revision) { mImageRevision = revision; }
     // The answer to the `occurrence`-th message from now that starts with `prefix` is lost (the
     // device still acts on the message). A missing page acknowledgement: ("prg 0801", 3).
     void dropReplyTo(const QString &prefix, int occurrence = 1);
@@ -248,6 +251,9 @@ private:
     QTimer mLevelTimer;
 
     UpdateSession mSession = NoUpdate;
+    QString mApplicationRevision = QLatin1String(ApplicationRevision);
+    QString mBootloaderRevision = QLatin1String(BootloaderRevision);
+    QString mImageRevision;
     bool mApplicationValid = true;
     QMap<quint32, QByteArray> mFlash; // page address -> 128 bytes
     int mPagesWritten = 0;

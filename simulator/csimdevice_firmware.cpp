@@ -66,6 +66,9 @@ QString cSimDevice::firmwareMessage(const QString &argument)
             return updateAck(word, false, {});
         if (expected == ApplicationUpdate)
             mApplicationValid = true;
+        if (!mImageRevision.isEmpty())
+            (expected == ApplicationUpdate ? mApplicationRevision : mBootloaderRevision) =
+                    mImageRevision;
         mSession = NoUpdate;
         return updateAck(word, true, {});
     }

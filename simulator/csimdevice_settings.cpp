@@ -117,8 +117,7 @@ QString cSimDevice::answerItem(const QString &item, const QString &value, bool *
         answer = limiterStatus();
     } else if (item == QLatin1String("limiter=*&cpu")) {
         answer = compactJson(QJsonObject {
-                {QStringLiteral("firm"),
-                 QStringLiteral("kmv7_main %1").arg(QLatin1String(ApplicationRevision))},
+                {QStringLiteral("firm"), QStringLiteral("kmv7_main %1").arg(mApplicationRevision)},
                 {QStringLiteral("ser"), serialNumber()}});
     } else if (item == QLatin1String("display=*&ledmask")) {
         answer = ledMask();

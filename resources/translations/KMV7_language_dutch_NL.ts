@@ -1093,6 +1093,70 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <translation>Er zijn meerdere netwerkmodules van een KMV-7 gevonden: kies de module waarmee verbinding wordt gemaakt.</translation>
     </message>
     <message>
+        <source>The KMV-7 has restored its factory defaults.</source>
+        <translation>De KMV-7 heeft zijn fabrieksinstellingen hersteld.</translation>
+    </message>
+    <message>
+        <source>It has restarted and been read again: the pages show its settings now.</source>
+        <translation>Hij is opnieuw gestart en opnieuw uitgelezen: de pagina&apos;s tonen nu zijn instellingen.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 runs its application.</source>
+        <translation>De KMV-7 draait zijn applicatie.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 runs its application, version %1.</source>
+        <translation>De KMV-7 draait zijn applicatie, versie %1.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 runs its bootloader.</source>
+        <translation>De KMV-7 draait zijn bootloader.</translation>
+    </message>
+    <message>
+        <source>Update the application to start it again.</source>
+        <translation>Werk de applicatie bij om hem weer te starten.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 does not answer. Check its connection and its power supply.</source>
+        <translation>De KMV-7 antwoordt niet. Controleer zijn verbinding en zijn voeding.</translation>
+    </message>
+    <message>
+        <source>The bootloader of the KMV-7 was updated.</source>
+        <translation>De bootloader van de KMV-7 is bijgewerkt.</translation>
+    </message>
+    <message>
+        <source>The application of the KMV-7 was updated.</source>
+        <translation>De applicatie van de KMV-7 is bijgewerkt.</translation>
+    </message>
+    <message>
+        <source>Firmware updated</source>
+        <translation>Firmware bijgewerkt</translation>
+    </message>
+    <message>
+        <source>Settings saved to %1</source>
+        <translation>Instellingen opgeslagen in %1</translation>
+    </message>
+    <message>
+        <source>Web page not opened</source>
+        <translation>Webpagina niet geopend</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a web address.</source>
+        <translation>&quot;%1&quot; is geen webadres.</translation>
+    </message>
+    <message>
+        <source>Only http and https addresses are opened. The address is the setting &quot;%1&quot; in %2.</source>
+        <translation>Alleen http- en https-adressen worden geopend. Het adres is de instelling &quot;%1&quot; in %2.</translation>
+    </message>
+    <message>
+        <source>The web page %1 could not be opened.</source>
+        <translation>De webpagina %1 kon niet worden geopend.</translation>
+    </message>
+    <message>
+        <source>No program for web addresses answered. Open the address in a web browser.</source>
+        <translation>Geen programma voor webadressen reageerde. Open het adres in een webbrowser.</translation>
+    </message>
+    <message>
         <source>Calibration cancelled: the KMV-7 was connected anew. Its microphone correction of %1 dB was given back.</source>
         <translation>Kalibratie geannuleerd: de KMV-7 werd opnieuw verbonden. Zijn microfooncorrectie van %1 dB werd teruggezet.</translation>
     </message>
@@ -1271,6 +1335,34 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>Segments in the file: %1, the last one at %2. An application image needs two segments with the second at %3, a bootloader image one segment at %4.</source>
         <translation>Segmenten in het bestand: %1, het laatste op %2. Een applicatiebestand heeft twee segmenten nodig, het tweede op %3; een bootloaderbestand één segment op %4.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 did not answer the start of the update.</source>
+        <translation>De KMV-7 antwoordde niet op de start van de update.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 did not acknowledge page %1 of %2.</source>
+        <translation>De KMV-7 heeft pagina %1 van %2 niet bevestigd.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 did not confirm the end of the update.</source>
+        <translation>De KMV-7 heeft het einde van de update niet bevestigd.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 refused page %1 of %2: %3</source>
+        <translation>De KMV-7 weigerde pagina %1 van %2: %3</translation>
+    </message>
+    <message>
+        <source>The KMV-7 refused to start the update.</source>
+        <translation>De KMV-7 weigerde de update te starten.</translation>
+    </message>
+    <message>
+        <source>The KMV-7 reported the update as failed.</source>
+        <translation>De KMV-7 meldde de update als mislukt.</translation>
+    </message>
+    <message>
+        <source>The image ended before the KMV-7 had all of it.</source>
+        <translation>Het bestand eindigde voordat de KMV-7 alles had ontvangen.</translation>
     </message>
 </context>
 <context>

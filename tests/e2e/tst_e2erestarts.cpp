@@ -138,7 +138,17 @@ private slots:
         QCOMPARE(entry(fixture.device, ThirdReductionEntry), after);
         QVERIFY(pollsAnswered(fixture.device, cSimDevice::Tcp, 3));
         QCOMPARE(settingsWrites(writes), QStringList {TimeSlotsItem});
-        QCOMPARE(fixture.prompts.size(), event == QLatin1String("factory defaults") ? 1 : 0);
+        // The factory defaults' question and its notice once the device is read again; the
+        // update's end.
+        QStringList titles;
+        for (const PromptRequest &prompt : qAsConst(fixture.prompts))
+            titles << prompt.title;
+        QStringList told;
+        if (event == QLatin1String("factory defaults"))
+            told = QStringList {"Default settings", "Default settings"};
+        else if (event == QLatin1String("firmware update"))
+            told = QStringList {"Firmware updated"};
+        QCOMPARE(titles, told);
     }
 
     void anotherUnitAfterSilence_data()

@@ -98,6 +98,10 @@ private:
         QCOMPARE(field<QLineEdit>("lineEditHexFileName")->text(), file);
         click("pushButtonUpdateFirmware");
         QVERIFY(mFixture.waitForReadOut(ReadOutAfterRebootMs));
+        // The end is told once the application reports its version.
+        QTRY_COMPARE_WITH_TIMEOUT(mFixture.prompts.size(), 1, 15000);
+        QCOMPARE(mFixture.prompts.first().kind, PromptRequest::Information);
+        QCOMPARE(mFixture.prompts.first().title, QStringLiteral("Firmware updated"));
 
         const quint32 base =
                 application ? cSimDevice::ApplicationStart : cSimDevice::BootloaderStart;
@@ -105,7 +109,10 @@ private:
         QCOMPARE(mFixture.device.pagesWritten() - pagesBefore, UpdatePages);
         QCOMPARE(mFixture.device.mode(), cSimDevice::ApplicationMode);
         QVERIFY(mFixture.device.applicationValid());
-        const QStringList commands = stepCommands();
+        QStringList commands = stepCommands();
+        // Over TCP the device's start-up line names no version: it is asked after the read-out.
+        if (commands.endsWith(QStringLiteral("ver")))
+            commands.removeLast();
         QCOMPARE(pageMessages(commands).size(), UpdatePages);
         QCOMPARE(badPageCrcs(commands), QStringList());
         // Nothing but the update and the read-out after it: no setting was written.
@@ -115,7 +122,7 @@ private:
         // The bar went to the end with the last page, and back to 0 with the end message.
         QVERIFY2(mProgress.contains(100), qPrintable(QString::number(mProgress.size())));
         QCOMPARE(field<QProgressBar>("progressBarFirmwareUpdate")->value(), 0);
-        QCOMPARE(mFixture.prompts.size(), 0);
+        QCOMPARE(mFixture.prompts.size(), 1);
         QCOMPARE(field<QStackedWidget>("stackedWidgetControls")->currentIndex(), SystemPage);
         QCOMPARE(mFixture.controlsMismatches(mFixture.window().connectionState(), false),
                  QStringList());

@@ -59,26 +59,33 @@ private slots:
         QTest::addColumn<bool>("fails");
         // The firmware the device runs once the failure has been told.
         QTest::addColumn<bool>("inBootloader");
+        // Why the update failed, as the user is told.
+        QTest::addColumn<QString>("reason");
 
         // The rows of each link run in a program of their own, side by side with the other.
         const auto row = [](const char *name, Link link, bool application, Fault fault,
-                            int rebootDelayMs, bool fails, bool inBootloader) {
+                            int rebootDelayMs, bool fails, bool inBootloader, const char *reason) {
             if (link == Link(KMV7_E2E_LINK))
                 QTest::newRow(name) << int(link) << application << int(fault) << rebootDelayMs
-                                    << fails << inBootloader;
+                                    << fails << inBootloader << QString::fromLatin1(reason);
         };
-        row("missing page acknowledgement, TCP", Tcp, true, MissingAck, 200, true, true);
+        const char *const lostPage = "The KMV-7 did not acknowledge page 2 of 3.";
+        const char *const refused = "The KMV-7 refused to start the update.";
+        row("missing page acknowledgement, TCP", Tcp, true, MissingAck, 200, true, true, lostPage);
         // The device refuses the start: the firmware stays as it was.
-        row("start answer without ok, TCP", Tcp, true, AckWithoutOk, 200, true, false);
-        row("device gone during the pages, TCP", Tcp, true, DeviceGone, 200, true, true);
+        row("start answer without ok, TCP", Tcp, true, AckWithoutOk, 200, true, false, refused);
+        row("device gone during the pages, TCP", Tcp, true, DeviceGone, 200, true, true, lostPage);
         row("long reboot within the wait, TCP", Tcp, true, LongReboot, RebootTimeoutMs / 2, false,
-            false);
-        row("answers later than the links wait, TCP", Tcp, false, LateAnswers, 200, false, false);
-        row("missing page acknowledgement, USB", Usb, false, MissingAck, 200, true, false);
-        row("start answer without ok, USB", Usb, false, AckWithoutOk, 200, true, false);
-        row("device unplugged during the pages, USB", Usb, true, DeviceGone, 200, true, true);
+            false, "");
+        row("answers later than the links wait, TCP", Tcp, false, LateAnswers, 200, false, false,
+            "");
+        row("missing page acknowledgement, USB", Usb, false, MissingAck, 200, true, false,
+            lostPage);
+        row("start answer without ok, USB", Usb, false, AckWithoutOk, 200, true, false, refused);
+        row("device unplugged during the pages, USB", Usb, true, DeviceGone, 200, true, true,
+            lostPage);
         row("reboot longer than the wait, USB", Usb, true, LongReboot, RebootTimeoutMs + 2000, true,
-            true);
+            true, "The KMV-7 did not answer the start of the update.");
     }
 
     void faultyUpdate()
@@ -89,6 +96,7 @@ private slots:
         QFETCH(int, rebootDelayMs);
         QFETCH(bool, fails);
         QFETCH(bool, inBootloader);
+        QFETCH(QString, reason);
 
         const QByteArray image = HexFixture::pattern(Pages * cSimDevice::PageSize, 7);
         const QString file = writeImage(mDir.path(), "image.hex", application, image);
@@ -150,9 +158,16 @@ private slots:
             HidapiDouble::plugIn();
         }
 
+        // A success is told once the device is back in its application.
+        const auto toldDone = [&fixture] {
+            return QTest::qWaitFor([&fixture] { return !fixture.prompts.isEmpty(); }, 15000)
+                    && fixture.prompts.size() == 1
+                    && fixture.prompts.first().kind == PromptRequest::Information
+                    && fixture.prompts.first().title == QLatin1String("Firmware updated");
+        };
         if (!fails) {
             QVERIFY(fixture.waitForReadOut(ReadOutAfterUpdateMs));
-            QCOMPARE(fixture.prompts.size(), 0);
+            QVERIFY(toldDone());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, ReadOutAfterUpdateMs);
             const PromptRequest &error = fixture.prompts.first();
@@ -161,6 +176,12 @@ private slots:
             QCOMPARE(error.text,
                      application ? QStringLiteral("ERROR - Application update failed!")
                                  : QStringLiteral("ERROR - Bootloader update failed!"));
+            // Why, and what the device runs now that the failure is told.
+            const QString runs = inBootloader ? QStringLiteral("The KMV-7 runs its bootloader.")
+                                              : QStringLiteral("The KMV-7 runs its application, "
+                                                               "version 2.4.1.");
+            QVERIFY2(error.informativeText.startsWith(reason + QStringLiteral("\n\n") + runs),
+                     qPrintable(error.informativeText));
             // Nothing claims the image: the bar is empty and the flash does not hold it.
             QCOMPARE(progress->value(), 0);
             QVERIFY(fixture.device.flash(base, image.size()) != image);
@@ -185,7 +206,7 @@ private slots:
             fixture.expectReadOut();
             fixture.widget<QAbstractButton>("pushButtonUpdateFirmware")->click();
             QVERIFY(fixture.waitForReadOut(ReadOutAfterUpdateMs));
-            QCOMPARE(fixture.prompts.size(), 0);
+            QVERIFY(toldDone());
         }
 
         QVERIFY(fixture.device.flash(base, image.size()) == image);

@@ -64,9 +64,10 @@ public:
 
         connect(&updater, &cFwUpdater::setProgressBar, this,
                 [this](int value) { progress << value; });
-        updater.setFailureNotice([this](const QString &title, const QString &text) {
-            notices << title + QStringLiteral(": ") + text;
-        });
+        updater.setFailureNotice(
+                [this](const QString &title, const QString &text, const QString &) {
+                    notices << title + QStringLiteral(": ") + text;
+                });
         usbApplication.setPollUsbEnabled(true);
         usbBootloader.setPollUsbEnabled(true);
     }

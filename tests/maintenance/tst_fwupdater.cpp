@@ -104,9 +104,10 @@ public:
         connect(&updater, &cFwUpdater::setProgressBar, this, [this](int v) { progress << v; });
         connect(&updater, &cFwUpdater::UpdateFinished, this, [this] { ++finished; });
         connect(&updater, &cFwUpdater::UpdateStarted, this, &Bench::handOver);
-        updater.setFailureNotice([this](const QString &title, const QString &text) {
-            notices << title + QStringLiteral(": ") + text;
-        });
+        updater.setFailureNotice(
+                [this](const QString &title, const QString &text, const QString &) {
+                    notices << title + QStringLiteral(": ") + text;
+                });
     }
 
     bool connectionsMade = false;
@@ -152,6 +153,8 @@ public:
     cSimDevice device;
     QStringList hostMessages;
     QStringList notices;
+    // Why each failure happened, as the user is told.
+    QStringList reasons;
     int finished = 0;
     bool connectionsMade = false;
 
@@ -172,9 +175,11 @@ public:
                     QMetaObject::invokeMethod(&model, "ProcessReceivedMsg", Qt::QueuedConnection,
                                               Q_ARG(QString, line));
                 });
-        updater.setFailureNotice([this](const QString &title, const QString &text) {
-            notices << title + QStringLiteral(": ") + text;
-        });
+        updater.setFailureNotice(
+                [this](const QString &title, const QString &text, const QString &reason) {
+                    notices << title + QStringLiteral(": ") + text;
+                    reasons << reason;
+                });
     }
 
 private slots:
@@ -761,16 +766,22 @@ void tst_FwUpdater::simulatedDeviceFailuresEndTheUpdate_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("pagesSent");
-    QTest::newRow("start acknowledged without ok") << 0 << 0;
-    QTest::newRow("a page acknowledgement lost") << 1 << 2;
-    QTest::newRow("device gone after two pages") << 2 << 3;
-    QTest::newRow("end acknowledgement lost") << 3 << 5;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("start acknowledged without ok")
+            << 0 << 0 << "The KMV-7 refused to start the update.";
+    QTest::newRow("a page acknowledgement lost")
+            << 1 << 2 << "The KMV-7 did not acknowledge page 2 of 5.";
+    QTest::newRow("device gone after two pages")
+            << 2 << 3 << "The KMV-7 did not acknowledge page 3 of 5.";
+    QTest::newRow("end acknowledgement lost")
+            << 3 << 5 << "The KMV-7 did not confirm the end of the update.";
 }
 
 void tst_FwUpdater::simulatedDeviceFailuresEndTheUpdate()
 {
     QFETCH(int, fault);
     QFETCH(int, pagesSent);
+    QFETCH(QString, reason);
 
     SimBench bench;
     switch (fault) {
@@ -795,6 +806,7 @@ void tst_FwUpdater::simulatedDeviceFailuresEndTheUpdate()
     QTRY_COMPARE_WITH_TIMEOUT(bench.finished, 1, 10000);
 
     QCOMPARE(bench.notices, QStringList("Error: ERROR - Application update failed!"));
+    QCOMPARE(bench.reasons, QStringList(reason));
     QVERIFY(!bench.updater.getUpdateRunning());
     QCOMPARE(bench.hostMessages.filter(QRegularExpression("^prg [0-9a-f]{8};")).size(), pagesSent);
     QCOMPARE(bench.hostMessages.last(), QStringLiteral("reboot\n"));

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -178,7 +179,9 @@ private slots:
         const QString path = QDir(fixture.folder()).filePath(QStringLiteral("backup.w57"));
         fixture.fileAnswers.enqueue(QDir(fixture.folder()).filePath(QStringLiteral("backup")));
         click(fixture, "pushButtonSaveSettings");
+        QStatusBar *statusBar = fixture.window().statusBar();
         if (!anyAnswer) {
+            QCOMPARE(statusBar->currentMessage(), QString());
             QCOMPARE(fixture.fileDialogs.size(), 0);
             QCOMPARE(fixture.prompts.size(), 1);
             QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
@@ -196,6 +199,9 @@ private slots:
         QCOMPARE(request.defaultSuffix, QStringLiteral("w57"));
         QCOMPARE(request.directory, QDir::homePath());
         QCOMPARE(readFile(path), expected);
+        // The status bar says where, for a while, in part or not.
+        QCOMPARE(statusBar->currentMessage(),
+                 QStringLiteral("Settings saved to %1").arg(QDir::toNativeSeparators(path)));
         if (pagesMissing.isEmpty()) {
             QVERIFY(fixture.prompts.isEmpty());
         } else {
@@ -208,6 +214,9 @@ private slots:
         // Nothing left of the atomic write.
         QCOMPARE(QDir(fixture.folder()).entryList({"backup*"}, QDir::Files | QDir::Hidden),
                  QStringList("backup.w57"));
+        // A short word: it goes again.
+        QTRY_COMPARE_WITH_TIMEOUT(statusBar->currentMessage(), QString(),
+                                  MainWindow::StatusWordMs + 10000);
     }
 
     void saveAndLoad()
@@ -1083,6 +1092,7 @@ private slots:
         fixture.fileAnswers.enqueue(answer.isEmpty() ? QString()
                                                      : QDir(fixture.folder()).filePath(answer));
         click(fixture, button.constData());
+        QCOMPARE(fixture.window().statusBar()->currentMessage(), QString());
         QCOMPARE(fixture.prompts.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty()) {
             QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);

@@ -13,7 +13,6 @@
 #include "windowfixture.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -40,18 +39,6 @@ QStringList sentSince(const WindowFixture &fixture, int from)
 }
 
 } // namespace
-
-// Stands in for the desktop's handler of web addresses.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class tst_WindowSystem : public QObject
 {
@@ -188,6 +175,61 @@ private slots:
         commands.removeAll(QStringLiteral("ver"));
         QCOMPARE(commands, QStringList({"fact", "reboot"})
                          + WindowFixture::framed(WindowFixture::ReadOutLines));
+    }
+
+    void factoryDefaultsTold_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::newRow("TCP") << false;
+        QTest::newRow("USB") << true;
+    }
+
+    // Once the device has restored its factory defaults, restarted and been read out again, a
+    // notice says so; not before its settings have all come back.
+    void factoryDefaultsTold()
+    {
+        QFETCH(bool, usb);
+
+        WindowFixture fixture;
+        fixture.device.setAnnounceOnBoot(!usb);
+        QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
+        // The groups the device has reported since its defaults were restored.
+        QStringList reported;
+        bool restored = false;
+        connect(&fixture.device, &cSimDevice::lineSent, this,
+                [&](cSimDevice::Channel, const QString &line) {
+                    if (line == QLatin1String(cSimDevice::FactoryResetLine))
+                        restored = true;
+                    else if (restored && line.contains(QLatin1Char('=')))
+                        reported << line.section(QLatin1Char('='), 0, 1);
+                });
+        QStringList reportedWhenTold;
+        fixture.answer = [&](const PromptRequest &request) {
+            if (request.kind == PromptRequest::Information)
+                reportedWhenTold = reported;
+            return true;
+        };
+        fixture.expectReadOut();
+        click(fixture, "pushButtonDefaultParameters");
+        QCOMPARE(fixture.prompts.size(), 1);
+        QCOMPARE(fixture.prompts.first().kind, PromptRequest::Question);
+        QVERIFY(fixture.waitForReadOut(20000));
+
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 2, 10000);
+        const PromptRequest &notice = fixture.prompts.at(1);
+        QCOMPARE(notice.kind, PromptRequest::Information);
+        QCOMPARE(notice.title, QStringLiteral("Default settings"));
+        QCOMPARE(notice.text, QStringLiteral("The KMV-7 has restored its factory defaults."));
+        QVERIFY2(notice.informativeText.contains(QLatin1String("read again")),
+                 qPrintable(notice.informativeText));
+        // Every settings group of the read-out had come back when it was told.
+        for (const QString &line : WindowFixture::framed(WindowFixture::ReadOutLines)) {
+            const QString item = line.section(QLatin1Char('='), 0, 1);
+            QVERIFY2(reportedWhenTold.contains(item), qPrintable(item));
+        }
+        // Told once.
+        QTest::qWait(1500);
+        QCOMPARE(fixture.prompts.size(), 2);
     }
 
     void syncTime()
@@ -425,47 +467,66 @@ private slots:
     void webPage_data()
     {
         QTest::addColumn<QVariant>("setting"); // invalid: none in the ini file
-        QTest::addColumn<QString>("opened"); // empty: refused
+        QTest::addColumn<bool>("handlerOpens"); // the desktop's handler opens what it is given
+        QTest::addColumn<QString>("opened"); // empty: not handed to the desktop
+        QTest::addColumn<QString>("warning"); // empty: none
 
-        QTest::newRow("not set") << QVariant() << QStringLiteral("https://www.example.com/kmv7/");
-        QTest::newRow("http") << QVariant("http://support.example.com/kmv-7?lang=en")
-                              << QStringLiteral("http://support.example.com/kmv-7?lang=en");
-        QTest::newRow("upper-case scheme")
-                << QVariant("HTTPS://example.com/") << QStringLiteral("https://example.com/");
-        QTest::newRow("file") << QVariant("file:///home/user/page.html") << QString();
-        QTest::newRow("javascript") << QVariant("javascript:alert(1)") << QString();
-        QTest::newRow("program") << QVariant("/usr/bin/xterm") << QString();
-        QTest::newRow("no host") << QVariant("https:///path") << QString();
-        QTest::newRow("empty") << QVariant("") << QString();
+        const QString notWeb = QStringLiteral("is not a web address.");
+        const QString notOpened = QStringLiteral("could not be opened.");
+        QTest::newRow("not set") << QVariant() << true
+                                 << QStringLiteral("https://www.example.com/kmv7/") << QString();
+        QTest::newRow("http") << QVariant("http://support.example.com/kmv-7?lang=en") << true
+                              << QStringLiteral("http://support.example.com/kmv-7?lang=en")
+                              << QString();
+        QTest::newRow("upper-case scheme") << QVariant("HTTPS://example.com/") << true
+                                           << QStringLiteral("https://example.com/") << QString();
+        QTest::newRow("no handler for web addresses")
+                << QVariant("https://example.com/") << false
+                << QStringLiteral("https://example.com/") << notOpened;
+        QTest::newRow("file") << QVariant("file:///home/user/page.html") << true << QString()
+                              << notWeb;
+        QTest::newRow("javascript")
+                << QVariant("javascript:alert(1)") << true << QString() << notWeb;
+        QTest::newRow("program") << QVariant("/usr/bin/xterm") << true << QString() << notWeb;
+        QTest::newRow("no host") << QVariant("https:///path") << true << QString() << notWeb;
+        QTest::newRow("empty") << QVariant("") << true << QString() << notWeb;
     }
 
+    // The web page goes to the desktop's handler only as an http or https address; when it is
+    // refused, or the handler cannot open it, a warning names the address.
     void webPage()
     {
         QFETCH(QVariant, setting);
+        QFETCH(bool, handlerOpens);
         QFETCH(QString, opened);
+        QFETCH(QString, warning);
 
         WindowFixture fixture;
         if (setting.isValid()) {
             QSettings ini(fixture.iniFileName(), QSettings::IniFormat);
             ini.setValue(QStringLiteral("web_page"), setting);
         }
-        UrlRecorder recorder;
-        const QStringList schemes = {"http", "https", "file", "javascript", ""};
-        for (const QString &scheme : schemes)
-            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        fixture.urlHandlerOpens = handlerOpens;
         fixture.build();
         LogCapture log;
         click(fixture, "pushButtonTovelWebsite");
-        for (const QString &scheme : schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
 
-        if (opened.isEmpty()) {
-            QCOMPARE(recorder.opened, QList<QUrl>());
+        QCOMPARE(fixture.openedUrls,
+                 opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
+        if (warning.isEmpty()) {
+            QCOMPARE(fixture.prompts.size(), 0);
+            return;
+        }
+        QCOMPARE(fixture.prompts.size(), 1);
+        const PromptRequest &notice = fixture.prompts.first();
+        QCOMPARE(notice.kind, PromptRequest::Warning);
+        QCOMPARE(notice.title, QStringLiteral("Web page not opened"));
+        QVERIFY2(notice.text.endsWith(warning), qPrintable(notice.text));
+        const QString address = opened.isEmpty() ? setting.toString() : opened;
+        QVERIFY2(notice.text.contains(address), qPrintable(notice.text));
+        if (opened.isEmpty())
             QCOMPARE(log.matching(QStringLiteral("no http or https address, not opened")).size(),
                      1);
-        } else {
-            QCOMPARE(recorder.opened, QList<QUrl>({QUrl(opened)}));
-        }
     }
 };
 

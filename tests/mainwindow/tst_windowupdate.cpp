@@ -48,21 +48,25 @@ private slots:
         QTest::addColumn<QStringList>("steps"); // what the device gets before the pages
         QTest::addColumn<QStringList>("after"); // and after them, up to the read-out
         QTest::addColumn<int>("updatingState"); // the state while the pages go out
+        // Asked after the read-out: the device's start-up line does not name its version.
+        QTest::addColumn<QStringList>("versionAsked");
 
         // Over TCP the module keeps the connection through a reboot: the device's start-up line
         // tells the window which firmware runs. Over USB every reboot is a new connection.
         QTest::newRow("TCP, application")
                 << false << true << QStringList {"ver", "rebootstay", "prg AP_START"}
-                << QStringList {"prg AP_END", "reboot"} << int(StateTcpBootloader);
-        QTest::newRow("TCP, bootloader")
-                << false << false << QStringList {"ver", "prg BL_START"}
-                << QStringList {"prg BL_END", "reboot"} << int(StateTcpApplication);
+                << QStringList {"prg AP_END", "reboot"} << int(StateTcpBootloader)
+                << QStringList {"ver"};
+        QTest::newRow("TCP, bootloader") << false << false << QStringList {"ver", "prg BL_START"}
+                                         << QStringList {"prg BL_END", "reboot"}
+                                         << int(StateTcpApplication) << QStringList {"ver"};
         QTest::newRow("USB, application")
                 << true << true << QStringList {"ver", "rebootstay", "ver", "prg AP_START"}
-                << QStringList {"prg AP_END", "reboot", "ver"} << int(StateUsbBootloader);
-        QTest::newRow("USB, bootloader")
-                << true << false << QStringList {"ver", "prg BL_START"}
-                << QStringList {"prg BL_END", "reboot", "ver"} << int(StateUsbApplication);
+                << QStringList {"prg AP_END", "reboot", "ver"} << int(StateUsbBootloader)
+                << QStringList();
+        QTest::newRow("USB, bootloader") << true << false << QStringList {"ver", "prg BL_START"}
+                                         << QStringList {"prg BL_END", "reboot", "ver"}
+                                         << int(StateUsbApplication) << QStringList();
     }
 
     void handOver()
@@ -72,6 +76,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QStringList, after);
         QFETCH(int, updatingState);
+        QFETCH(QStringList, versionAsked);
 
         const QByteArray image = HexFixture::pattern(Pages * cSimDevice::PageSize, 3);
         const QString file = HexFixture::writeFile(mDir.path(), QStringLiteral("image.hex"),
@@ -83,6 +88,8 @@ private slots:
         fixture.device.setAnnounceOnBoot(!usb);
         QVERIFY(usb ? fixture.connectOverUsb() : fixture.connectOverTcp());
         MainWindow &window = fixture.window();
+        // The image's firmware reports a version of its own once it runs.
+        fixture.device.setImageRevision(QStringLiteral("2.5.0"));
 
         // What the user sees while the pages go out.
         QStringList controlsWhileUpdating;
@@ -112,6 +119,19 @@ private slots:
         QCOMPARE(fixture.device.pagesWritten(), Pages);
         QCOMPARE(fixture.device.mode(), cSimDevice::ApplicationMode);
 
+        // The user is told that the update is done, with the version the application reports
+        // now: the new one, or after a bootloader update the one it had.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 15000);
+        const PromptRequest &done = fixture.prompts.first();
+        QCOMPARE(done.kind, PromptRequest::Information);
+        QCOMPARE(done.title, QStringLiteral("Firmware updated"));
+        QCOMPARE(done.text,
+                 application ? QStringLiteral("The application of the KMV-7 was updated.")
+                             : QStringLiteral("The bootloader of the KMV-7 was updated."));
+        QCOMPARE(done.informativeText,
+                 QStringLiteral("The KMV-7 runs its application, version %1.")
+                         .arg(application ? "2.5.0" : cSimDevice::ApplicationRevision));
+
         QStringList received = fixture.deviceMessages();
         // Polls belong before the update and after it, never in between.
         const int start = received.indexOf(QStringLiteral("ver"));
@@ -128,7 +148,7 @@ private slots:
         QCOMPARE(received.mid(0, steps.size()), steps);
         QCOMPARE(received.mid(steps.size() + Pages, after.size()), after);
         QCOMPARE(received.mid(steps.size() + Pages + after.size()),
-                 WindowFixture::framed(WindowFixture::ReadOutLines));
+                 WindowFixture::framed(WindowFixture::ReadOutLines) + versionAsked);
 
         QCOMPARE(stateWhileUpdating, updatingState);
         QCOMPARE(controlsWhileUpdating, QStringList());
@@ -145,14 +165,18 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<int>("endState");
         QTest::addColumn<QString>("endLabel");
+        QTest::addColumn<QString>("told"); // what the notice at the end says the device runs
 
         // The application takes the bootloader image and reboots into itself.
         QTest::newRow("bootloader image") << false << false << int(StateTcpApplication)
-                                          << "KMV-7: connected [TCP - Applicaton]";
+                                          << "KMV-7: connected [TCP - Applicaton]"
+                                          << "The KMV-7 runs its application, version 2.4.1.";
         // A page without acknowledgement fails the update, and the erased application keeps the
         // device in its bootloader.
         QTest::newRow("failed application update")
-                << true << true << int(StateTcpBootloader) << "KMV-7: connected [TCP - Bootloader]";
+                << true << true << int(StateTcpBootloader) << "KMV-7: connected [TCP - Bootloader]"
+                << "The KMV-7 did not acknowledge page 2 of 3.\n\nThe KMV-7 runs its bootloader. "
+                   "Update the application to start it again.";
     }
 
     void endWithoutStartUpLine()
@@ -161,6 +185,7 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(int, endState);
         QFETCH(QString, endLabel);
+        QFETCH(QString, told);
 
         const QString file = HexFixture::writeFile(
                 mDir.path(), QStringLiteral("silent.hex"),
@@ -188,10 +213,14 @@ private slots:
         // The update ends with the reboot into the firmware the device keeps.
         QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().contains(QStringLiteral("reboot")),
                                  20000);
-        QCOMPARE(fixture.prompts.size(), fails ? 1 : 0);
 
         QTRY_COMPARE_WITH_TIMEOUT(int(window.connectionState()), endState, 15000);
         QCOMPARE(fixture.widget<QLabel>("labelConnectText")->text(), endLabel);
+        // Told once the device has said which firmware runs.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 15000);
+        QCOMPARE(fixture.prompts.first().kind,
+                 fails ? PromptRequest::Critical : PromptRequest::Information);
+        QCOMPARE(fixture.prompts.first().informativeText, told);
         const QStringList received = fixture.deviceMessages();
         QVERIFY(received.mid(received.indexOf(QStringLiteral("reboot"))).contains("ver"));
         if (endState == StateTcpApplication)
@@ -209,6 +238,7 @@ private slots:
                                             HexFixture::pattern(Pages * cSimDevice::PageSize, 6)));
         WindowFixture fixture;
         fixture.device.setRebootDelay(50);
+        fixture.adjustSetup = [](MainWindowSetup &setup) { setup.updateRebootTimeoutMs = 8000; };
         QVERIFY(fixture.connectOverTcp());
         MainWindow &window = fixture.window();
         connect(&fixture.device, &cSimDevice::messageReceived, this,
@@ -231,7 +261,15 @@ private slots:
                                  15000);
         QVERIFY(!fixture.widget<QLabel>("labelConnectState")->isEnabled());
         QCOMPARE(window.connectionState(), StateDisconnected);
-        QCOMPARE(fixture.prompts.size(), 0);
+        // The update went through, but the device has not come back within the wait for a
+        // reboot: the user is told so.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
+        const PromptRequest &notice = fixture.prompts.first();
+        QCOMPARE(notice.kind, PromptRequest::Warning);
+        QCOMPARE(notice.title, QStringLiteral("Firmware updated"));
+        QCOMPARE(notice.text, QStringLiteral("The bootloader of the KMV-7 was updated."));
+        QVERIFY2(notice.informativeText.startsWith(QLatin1String("The KMV-7 does not answer.")),
+                 qPrintable(notice.informativeText));
     }
 
     void startedWhileSilent_data()
@@ -289,7 +327,8 @@ private slots:
                 });
         fixture.expectReadOut();
         QVERIFY(fixture.waitForReadOut(40000));
-        QCOMPARE(fixture.prompts.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 15000);
+        QCOMPARE(fixture.prompts.first().kind, PromptRequest::Information);
         QVERIFY(fixture.device.flash(cSimDevice::ApplicationStart, image.size()) == image);
         QCOMPARE(fixture.device.pagesWritten(), Pages);
 
@@ -350,6 +389,10 @@ private slots:
 
         // The update gives up; the device still says nothing, though it is asked.
         QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 1, 20000);
+        QCOMPARE(fixture.prompts.first().kind, PromptRequest::Critical);
+        QCOMPARE(fixture.prompts.first().informativeText,
+                 QStringLiteral("The KMV-7 did not acknowledge page 2 of 3.\n\nThe KMV-7 does not "
+                                "answer. Check its connection and its power supply."));
         QCOMPARE(label(), silent);
         const int asked = fixture.deviceMessages().count(QStringLiteral("ver"));
         QTRY_VERIFY_WITH_TIMEOUT(fixture.deviceMessages().count(QStringLiteral("ver")) >= asked + 2,
@@ -417,7 +460,8 @@ private slots:
         // The update went on and ends as always.
         QVERIFY(fixture.waitForReadOut(30000));
         QCOMPARE(fixture.device.pagesWritten(), Pages);
-        QCOMPARE(fixture.prompts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.prompts.size(), 2, 15000);
+        QCOMPARE(fixture.prompts.at(1).kind, PromptRequest::Information);
     }
 };
 

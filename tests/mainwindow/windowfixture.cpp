@@ -142,6 +142,10 @@ MainWindow &WindowFixture::build(const QStringList &arguments)
         if (previewPrinter)
             paint(previewPrinter);
     };
+    setup.prompts.openUrl = [this](const QUrl &url) {
+        openedUrls << url;
+        return urlHandlerOpens;
+    };
     if (adjustSetup)
         adjustSetup(setup);
     mWindow = std::make_unique<MainWindow>(setup);

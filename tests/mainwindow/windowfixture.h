@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ public:
     // The file dialogs asked for, and the paths to answer with, in order (empty: cancelled).
     QList<FileDialogRequest> fileDialogs;
     QQueue<QString> fileAnswers;
+    // The web addresses handed to the desktop's handler, and whether it opens them.
+    QList<QUrl> openedUrls;
+    bool urlHandlerOpens = true;
     // Changes the window's setup before build() constructs it (e.g. shorter update time-outs).
     std::function<void(MainWindowSetup &)> adjustSetup;
     // Where the window's network search looks for the module.
