@@ -79,19 +79,29 @@ void cTcpClient::TcpWriteNextMsg()
 
 void cTcpClient::onReadyRead()
 {
-    // A receiver that opens a message box runs an event loop inside this slot, in which the
-    // socket buffers new data without signalling again: take that in before leaving.
-    do {
-        QByteArray data = mSocket->readAll();
-        // A zero byte is noise on the line; the text after it still counts.
-        data.replace('\0', QByteArray());
-        if (!mChannel.appendReceived(data))
-            qDebug() << "cTcpClient::onReadyRead -> receive buffer full!";
-        mChannel.collectLines();
-        QString line;
-        while (mChannel.takeLine(&line))
-            emit MsgReceived(line);
-    } while (mSocket->bytesAvailable() > 0);
+    QByteArray data = mSocket->readAll();
+    // A zero byte is noise on the line; the text after it still counts.
+    data.replace('\0', QByteArray());
+    if (!mChannel.appendReceived(data))
+        qDebug() << "cTcpClient::onReadyRead -> receive buffer full!";
+    mChannel.collectLines();
+    // A receiver that opens a message box runs an event loop; inside this slot the socket would
+    // buffer the device's next lines without signalling, and the device would seem silent
+    // behind the box. The lines are handed on once this slot has returned.
+    if (!mDeliveryQueued) {
+        mDeliveryQueued = true;
+        QMetaObject::invokeMethod(this, &cTcpClient::deliverLines, Qt::QueuedConnection);
+    }
+}
+
+void cTcpClient::deliverLines()
+{
+    // Cleared first: lines that come in while a receiver's box is open are handed on by a
+    // delivery of their own, in order, as the queue is shared.
+    mDeliveryQueued = false;
+    QString line;
+    while (mChannel.takeLine(&line))
+        emit MsgReceived(line);
 }
 
 void cTcpClient::onConnected()
@@ -104,6 +114,8 @@ void cTcpClient::onConnected()
 
 void cTcpClient::onDisconnected()
 {
+    // The last lines before the close belong before it.
+    deliverLines();
     mConnected = false;
     mPollTimer.stop();
     mChannel.clear();

@@ -51,6 +51,8 @@ private slots:
 
 private:
     void TcpWriteNextMsg();
+    // Hands the received lines on from the event loop, outside the socket's own signal.
+    void deliverLines();
 
     QTimer mPollTimer;
     // The model name of the module; it is not used to connect.
@@ -60,4 +62,5 @@ private:
     cLinkChannel mChannel;
     int mReplyWaitTicks = 0;
     int mOneSecondTicks = 0;
+    bool mDeliveryQueued = false;
 };

@@ -70,16 +70,11 @@ void MainWindow::connectDeviceSession()
     });
     connect(mSession, &cDeviceSession::SilenceChanged, this, &MainWindow::deviceSilenceChanged);
     connect(mSession, &cDeviceSession::ReadOutGaveUp, this, &MainWindow::readOutGaveUp);
-    // Told once the answer that completed the read-out has been handled: a box opened inside the
-    // link's receive handler would hold back the device's next lines (a socket does not signal
-    // new data again inside its own handler), and the device would look silent behind it.
-    connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::readOutComplete,
-            Qt::QueuedConnection);
+    connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::readOutComplete);
     connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
             &cDeviceSession::groupReported);
-    connect(
-            mDeviceSettings, &cKMV7_Settings::GroupReported, this,
-            [this] { settleEndedCalibration(false); }, Qt::QueuedConnection);
+    connect(mDeviceSettings, &cKMV7_Settings::GroupReported, this,
+            [this] { settleEndedCalibration(false); });
     connect(mDeviceSettings, &cKMV7_Settings::DeviceStarted, this,
             [this] { startDeviceSession(DeviceStarted); });
     connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this, [this] {

@@ -178,7 +178,7 @@ private slots:
     {
         // The receiver of "box" runs an event loop, as a message box does; the socket does not
         // signal again inside its own signal, so what arrives meanwhile must still be handed on
-        // when the box closes, without waiting for more data.
+        // while the box is open, or the device would seem silent behind it.
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
         cTcpClient link;
@@ -188,17 +188,28 @@ private slots:
         QTcpSocket *peer = server.nextPendingConnection();
         QTRY_COMPARE(connected.count(), 1);
         QStringList handedOn;
+        QStringList whileOpen;
         connect(&link, &cTcpClient::MsgReceived, this, [&](const QString &line) {
             handedOn << line;
             if (line != QLatin1String("box"))
                 return;
             peer->write("after\n");
-            QEventLoop modal;
-            QTimer::singleShot(300, &modal, &QEventLoop::quit);
-            modal.exec();
+            {
+                QEventLoop modal;
+                QTimer::singleShot(5000, &modal, &QEventLoop::quit);
+                QTimer check;
+                connect(&check, &QTimer::timeout, &modal, [&] {
+                    if (handedOn.size() > 1)
+                        modal.quit();
+                });
+                check.start(10);
+                modal.exec();
+            }
+            whileOpen = handedOn;
         });
         peer->write("box\n");
         QTRY_COMPARE(handedOn, (QStringList {"box", "after"}));
+        QCOMPARE(whileOpen, (QStringList {"box", "after"}));
     }
 
     void receiveBufferOverflowDropsTheCutLine()
