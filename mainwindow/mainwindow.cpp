@@ -127,6 +127,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     mDialogPlacement = new DialogPlacement(this);
     mDialogPlacement->watch(mUdpBroadcast);
     addModuleChoiceButton();
+    addStatusWord();
     connectTcpLinkAndDiscovery();
     mUdpBroadcast->setDeviceName(QStringLiteral("USR-TCP232-T2"));
     mUdpBroadcast->setSearchDelay(mSetup.searchDelayMs);

@@ -16,6 +16,7 @@
 
 #include <array>
 
+class QLabel;
 class QPrinter;
 class QPushButton;
 class QSettings;
@@ -211,6 +212,10 @@ private:
     // choice the user has left can be opened again.
     void addModuleChoiceButton();
     void updateModuleChoiceButton();
+    // A short word beside the connection state (where a file was written), for StatusWordMs.
+    // The bar's own message would hide the connection state meanwhile.
+    void addStatusWord();
+    void showStatusWord(const QString &text);
     void connectUsbLink(cApplication *link);
     void connectFirmwareUpdater();
     void connectCalibrator();
@@ -339,6 +344,8 @@ private:
     DialogPlacement *mDialogPlacement = nullptr;
     cPageLimits *mPageLimits = nullptr;
     QPushButton *mModuleChoiceButton = nullptr;
+    QLabel *mStatusWord = nullptr;
+    QTimer *mStatusWordTimer = nullptr;
 
     QString mServiceCode;
     // What the window knows of the connected device, from its last restart or change on.

@@ -176,8 +176,7 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
         qDebug().noquote() << QStringLiteral("MainWindow::on_pushButtonSaveSettings_clicked -> "
                                              "settings saved to %1")
                                       .arg(fileName);
-        statusBar()->showMessage(tr("Settings saved to %1").arg(QDir::toNativeSeparators(fileName)),
-                                 StatusWordMs);
+        showStatusWord(tr("Settings saved to %1").arg(QDir::toNativeSeparators(fileName)));
         if (unread != 0 || tooLong != 0)
             tellSavedInPart(fileName, unread, tooLong);
         return;

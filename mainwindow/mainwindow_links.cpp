@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -72,6 +73,24 @@ void MainWindow::addModuleChoiceButton()
         mUdpBroadcast->showChoiceAgain();
         updateModuleChoiceButton();
     });
+}
+
+void MainWindow::addStatusWord()
+{
+    mStatusWord = new QLabel(ui->frameBorderBottom);
+    mStatusWord->setObjectName(QStringLiteral("labelStatusWord"));
+    mStatusWord->setTextFormat(Qt::PlainText);
+    ui->horizontalLayout_37->insertWidget(
+            ui->horizontalLayout_37->indexOf(mModuleChoiceButton) + 1, mStatusWord);
+    mStatusWordTimer = new QTimer(this);
+    mStatusWordTimer->setSingleShot(true);
+    connect(mStatusWordTimer, &QTimer::timeout, mStatusWord, &QLabel::clear);
+}
+
+void MainWindow::showStatusWord(const QString &text)
+{
+    mStatusWord->setText(text);
+    mStatusWordTimer->start(StatusWordMs);
 }
 
 void MainWindow::updateModuleChoiceButton()

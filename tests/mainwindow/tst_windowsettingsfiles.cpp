@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -179,9 +180,9 @@ private slots:
         const QString path = QDir(fixture.folder()).filePath(QStringLiteral("backup.w57"));
         fixture.fileAnswers.enqueue(QDir(fixture.folder()).filePath(QStringLiteral("backup")));
         click(fixture, "pushButtonSaveSettings");
-        QStatusBar *statusBar = fixture.window().statusBar();
+        const auto *word = fixture.widget<QLabel>("labelStatusWord");
         if (!anyAnswer) {
-            QCOMPARE(statusBar->currentMessage(), QString());
+            QCOMPARE(word->text(), QString());
             QCOMPARE(fixture.fileDialogs.size(), 0);
             QCOMPARE(fixture.prompts.size(), 1);
             QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
@@ -199,9 +200,12 @@ private slots:
         QCOMPARE(request.defaultSuffix, QStringLiteral("w57"));
         QCOMPARE(request.directory, QDir::homePath());
         QCOMPARE(readFile(path), expected);
-        // The status bar says where, for a while, in part or not.
-        QCOMPARE(statusBar->currentMessage(),
+        // The status bar says where, for a while, in part or not, beside the connection state,
+        // which stays in view.
+        QCOMPARE(word->text(),
                  QStringLiteral("Settings saved to %1").arg(QDir::toNativeSeparators(path)));
+        QVERIFY(word->isVisibleTo(&fixture.window()));
+        QVERIFY(fixture.widget<QLabel>("labelConnectText")->isVisibleTo(&fixture.window()));
         if (pagesMissing.isEmpty()) {
             QVERIFY(fixture.prompts.isEmpty());
         } else {
@@ -215,8 +219,7 @@ private slots:
         QCOMPARE(QDir(fixture.folder()).entryList({"backup*"}, QDir::Files | QDir::Hidden),
                  QStringList("backup.w57"));
         // A short word: it goes again.
-        QTRY_COMPARE_WITH_TIMEOUT(statusBar->currentMessage(), QString(),
-                                  MainWindow::StatusWordMs + 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(word->text(), QString(), MainWindow::StatusWordMs + 10000);
     }
 
     void saveAndLoad()
@@ -1092,7 +1095,7 @@ private slots:
         fixture.fileAnswers.enqueue(answer.isEmpty() ? QString()
                                                      : QDir(fixture.folder()).filePath(answer));
         click(fixture, button.constData());
-        QCOMPARE(fixture.window().statusBar()->currentMessage(), QString());
+        QCOMPARE(fixture.widget<QLabel>("labelStatusWord")->text(), QString());
         QCOMPARE(fixture.prompts.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty()) {
             QCOMPARE(fixture.prompts.first().kind, PromptRequest::Warning);
