@@ -71,10 +71,12 @@ void MainWindow::connectDeviceSession()
     connect(mSession, &cDeviceSession::SilenceChanged, this, &MainWindow::deviceSilenceChanged);
     connect(mSession, &cDeviceSession::ReadOutGaveUp, this, &MainWindow::readOutGaveUp);
     connect(mSession, &cDeviceSession::ReadOutComplete, this, &MainWindow::readOutComplete);
-    connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
-            &cDeviceSession::groupReported);
+    // Before the session hears of the group: the correction goes back before the read-out's
+    // notices, which wait for the user.
     connect(mDeviceSettings, &cKMV7_Settings::GroupReported, this,
             [this] { settleEndedCalibration(false); });
+    connect(mDeviceSettings, &cKMV7_Settings::GroupReported, mSession,
+            &cDeviceSession::groupReported);
     connect(mDeviceSettings, &cKMV7_Settings::DeviceStarted, this,
             [this] { startDeviceSession(DeviceStarted); });
     connect(mDeviceSettings, &cKMV7_Settings::FactoryDefaultsRestored, this, [this] {
