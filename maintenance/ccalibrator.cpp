@@ -95,8 +95,9 @@ void cCalibrator::TimeOut()
         emit MicCorrectionTenthsChanged(savedCorrection);
         emit MicSensitivityChanged(resultSensitivity);
         end();
-        emit CalibrationResult(resultSensitivity, savedCorrection, measured);
         emit CalibrationFinished();
+        // After the dialog has closed: the result may be shown in a box of its own.
+        emit CalibrationResult(resultSensitivity, savedCorrection, measured);
         break;
     default:
         end();

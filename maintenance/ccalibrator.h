@@ -58,7 +58,7 @@ public:
 signals:
     void CalibrationStarted(QString msg);
     void CalibrationFinished();
-    // Right before CalibrationFinished: what went back to the model; `measured` when all ten
+    // Right after CalibrationFinished: what went back to the model; `measured` when all ten
     // readings were in, else the saved sensitivity.
     void CalibrationResult(double sensitivity, int correctionTenths, bool measured);
     void CalibrationAborted(QString msg);

@@ -117,6 +117,12 @@ private slots:
         QVERIFY(prepare(fixture.device));
         DialogCalibrate *dialog = nullptr;
         int zeroWrites = 0;
+        // Whether the calibration dialog still stood behind its result's box.
+        bool dialogBehindTheResult = false;
+        fixture.answer = [&](const PromptRequest &) {
+            dialogBehindTheResult = dialog && dialog->isVisible();
+            return true;
+        };
         QVERIFY(calibrating(fixture, Usb, &dialog, &zeroWrites));
         if (end == QLatin1String("abort")) {
             // The microphone goes wrong once the device measures with the correction 0.
@@ -145,6 +151,7 @@ private slots:
                                     "12.3 mV/Pa."));
             QCOMPARE(fixture.prompts.last().informativeText,
                      QStringLiteral("The microphone correction of 3.5 dB was given back."));
+            QVERIFY(!dialogBehindTheResult);
         } else {
             QCOMPARE(storedAt(fixture.device, LimiterItem, "mic_sensitivity"), QString("125"));
         }
