@@ -277,16 +277,20 @@ private slots:
     // whole: the curve is asked again, and a new session asks for the day again.
     void historyReadWhole_data()
     {
-        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("fault"); // at the second curve's request
+        QTest::addColumn<int>("lost"); // answers lost in a row from the second curve's request
 
-        QTest::newRow("the second curve's answer lost") << int(LostAnswer);
-        QTest::newRow("the device restarts at the second curve") << int(Restart);
-        QTest::newRow("the device falls silent at the second curve") << int(Silence);
+        QTest::newRow("the second curve's answer lost") << int(LostAnswer) << 1;
+        // Every try of the curve is lost; the day is asked again once the device is back.
+        QTest::newRow("the device restarts at the second curve")
+                << int(Restart) << int(QSoundPressureGraph::RequestTries);
+        QTest::newRow("the device falls silent at the second curve") << int(Silence) << 0;
     }
 
     void historyReadWhole()
     {
         QFETCH(int, fault);
+        QFETCH(int, lost);
 
         WindowFixture fixture;
         QVERIFY(fixture.connectOverTcp());
@@ -303,14 +307,17 @@ private slots:
                              if (fault == Restart) {
                                  fixture.device.restart(cSimDevice::ApplicationMode);
                              } else if (fault == Silence) {
+                                 // Longer than every try of the curve.
                                  fixture.device.setHung(true);
-                                 QTimer::singleShot(cDeviceSession::NoAnswerLimitMs + 1000,
-                                                    &fixture.device,
-                                                    [&] { fixture.device.setHung(false); });
+                                 QTimer::singleShot(
+                                         QSoundPressureGraph::RequestTries
+                                                         * QSoundPressureGraph::LostReplyAfterMs
+                                                 + 2000,
+                                         &fixture.device, [&] { fixture.device.setHung(false); });
                              }
                          });
-        if (fault == LostAnswer)
-            fixture.device.dropReplyTo(QStringLiteral("logging=*&sample="), 2);
+        if (lost > 0)
+            fixture.device.dropReplyTo(QStringLiteral("logging=*&sample="), 2, lost);
 
         PageActions::press(fixture.widget<QAbstractButton>("pushButtonHistory"));
         PageActions::press(fixture.widget<QAbstractButton>("radioButtonSampleLogging"));
@@ -386,7 +393,9 @@ private slots:
         QTest::newRow("one answer lost") << int(LostAnswer) << 1 << 1 << true << false;
         QTest::newRow("every answer lost")
                 << int(LostAnswer) << MainWindow::EventsRequestTries << 1 << false << true;
-        QTest::newRow("the device restarts") << int(Restart) << 0 << 1 << true << false;
+        // Both tries lost: the day is asked again once the device is back.
+        QTest::newRow("the device restarts")
+                << int(Restart) << MainWindow::EventsRequestTries << 1 << true << false;
         QTest::newRow("a day without events") << int(LostAnswer) << 0 << 30 << false << false;
     }
 
@@ -436,7 +445,7 @@ private slots:
         if (fault == LostAnswer)
             QCOMPARE(requests, qMax(1, qMin(lost + 1, int(MainWindow::EventsRequestTries))));
         else
-            QCOMPARE(requests, 2);
+            QCOMPARE(requests, MainWindow::EventsRequestTries + 1);
 
         // Another day takes the words away.
         fixture.device.clearTriggers();
