@@ -1092,6 +1092,26 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <source>Several network modules of a KMV-7 were found: choose the one to connect to.</source>
         <translation>Er zijn meerdere netwerkmodules van een KMV-7 gevonden: kies de module waarmee verbinding wordt gemaakt.</translation>
     </message>
+    <message>
+        <source>No answer from the KMV-7 for this day</source>
+        <translation>Geen antwoord van de KMV-7 voor deze dag</translation>
+    </message>
+    <message>
+        <source>Graph exported to %1</source>
+        <translation>Grafiek geëxporteerd naar %1</translation>
+    </message>
+    <message>
+        <source>Graph exported in part</source>
+        <translation>Grafiek gedeeltelijk geëxporteerd</translation>
+    </message>
+    <message>
+        <source>The KMV-7 has not sent these curves of the day: %1.</source>
+        <translation>De KMV-7 heeft deze curven van de dag niet verzonden: %1.</translation>
+    </message>
+    <message>
+        <source>Their fields in %1 are empty.</source>
+        <translation>Hun velden in %1 zijn leeg.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
@@ -1154,6 +1174,10 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>level</source>
         <translation>niveau</translation>
+    </message>
+    <message>
+        <source>%1 - incomplete, missing: %2</source>
+        <translation>%1 - onvolledig, ontbrekend: %2</translation>
     </message>
 </context>
 <context>
