@@ -56,13 +56,14 @@ QSoundPressureGraph::QSoundPressureGraph(QWidget *parent)
     , mMinutes(MinutesPerDay)
     , mDate(QDate::currentDate())
 {
-    mCurveData.fill(QVector<double>(MinutesPerDay, 0));
+    mCurveData.fill(QVector<double>(MinutesPerDay, qQNaN()));
     mCurveSwitchedOn.fill(true);
+    mReceived.fill(false);
 
-    mHoldTimer.setSingleShot(true);
-    // Never before the deadline, or the old reply could still come after the new request.
-    mHoldTimer.setTimerType(Qt::PreciseTimer);
-    connect(&mHoldTimer, &QTimer::timeout, this, &QSoundPressureGraph::releaseHeldRequest);
+    mReplyDeadline.setSingleShot(true);
+    // Never before the deadline, or the old reply could still come after the next request.
+    mReplyDeadline.setTimerType(Qt::PreciseTimer);
+    connect(&mReplyDeadline, &QTimer::timeout, this, &QSoundPressureGraph::replyDeadlinePassed);
 
     installEventFilter(this);
     connect(xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
@@ -78,12 +79,9 @@ QSoundPressureGraph::QSoundPressureGraph(QWidget *parent)
     // The ticker counts seconds, so minutes of the day read as hours and minutes.
     QSharedPointer<QCPAxisTickerTime> timeTicker(new QCPAxisTickerTime);
     timeTicker->setTimeFormat("%m:%s");
-    xAxis->setLabel(tr("Time"));
     xAxis->setTicker(timeTicker);
     xAxis->setRange(0, MinutesPerDay);
-    yAxis->setLabel(tr("SoundPressure") + " " + tr("(dBSPL)"));
     yAxis->setRange(SoundPressureMin, SoundPressureMax);
-    yAxis2->setLabel(tr("Line") + " " + tr("(dB)"));
     yAxis2->setRange(LineLevelMin, LineLevelMax);
     yAxis2->setVisible(true);
     yAxis2->setTickLabels(true);
@@ -98,7 +96,6 @@ QSoundPressureGraph::QSoundPressureGraph(QWidget *parent)
 
     for (const CurveStyle &style : Curves) {
         QCPGraph *curve = addGraph(xAxis, style.onLineAxis ? yAxis2 : yAxis);
-        curve->setName(tr(style.name));
         curve->setPen(QPen(QColor(style.colour), 1, style.line));
     }
 
@@ -114,6 +111,7 @@ QSoundPressureGraph::QSoundPressureGraph(QWidget *parent)
     for (int minute = 0; minute < MinutesPerDay; ++minute)
         mMinutes[minute] = minute;
 
+    retranslate();
     ClearGraph();
 }
 
@@ -121,12 +119,18 @@ QSoundPressureGraph::~QSoundPressureGraph() = default;
 
 void QSoundPressureGraph::ClearGraph()
 {
-    mTitle->setText(tr("No data found"));
+    mTitleDate = QDate();
+    showTitle();
     for (int index = 0; index < CurveCount; ++index) {
-        mCurveData[index].fill(0);
+        mCurveData[index].fill(qQNaN());
         graph(index)->setData(mMinutes, mCurveData[index], true);
         graph(index)->setVisible(false);
     }
+    mReceived.fill(false);
+    mGaveUp = false;
+    // What is still awaited keeps its deadline, so that the next day's first request waits for
+    // it.
+    endSequence();
     xAxis->setRange(0, MinutesPerDay);
     mWheelSteps = 0;
     replot();
@@ -134,10 +138,16 @@ void QSoundPressureGraph::ClearGraph()
 
 QString QSoundPressureGraph::GetCmdFirstGraphData(QDate date)
 {
-    mTitle->setText(QLocale::system().toString(date, "dddd d MMMM yyyy"));
+    mTitleDate = date;
+    mReceived.fill(false);
+    mReading = true;
+    mInterrupted = false;
+    mGaveUp = false;
+    showTitle();
     replot();
 
     mRequestStep = CurveDbA;
+    mTries = 0;
     mRequestParameters.insert("start_time", 0);
     mRequestParameters.insert("end_time", 0);
     mRequestParameters.insert("interval", SampleIntervalSeconds);
@@ -145,21 +155,10 @@ QString QSoundPressureGraph::GetCmdFirstGraphData(QDate date)
     mRequestParameters.insert("end_date", dayNumber(date.addDays(1)));
     mRequestParameters.insert("mode", Curves[mRequestStep].mode);
 
-    const QString json = requestJson();
-    qDebug().noquote() << "QSoundPressureGraph::GetCmdFirstGraphData: " + json;
-    const QString request = HistoryRequestPrefix + json;
-
+    qDebug().noquote() << "QSoundPressureGraph::GetCmdFirstGraphData: " + requestJson();
     // The previous day's open request will still be answered, and its reply could not be told
     // from the reply to this one: this one waits for it.
-    if (mAwaitingReply && !mReplyDeadline.hasExpired()) {
-        mHeldRequest = request;
-        mHoldTimer.start(int(mReplyDeadline.remainingTime()));
-        qDebug() << "QSoundPressureGraph::GetCmdFirstGraphData -> held until the previous day's"
-                 << "reply has come";
-        return QString();
-    }
-    noteRequestSent();
-    return request;
+    return handOut(currentRequest());
 }
 
 QString QSoundPressureGraph::GetCmdNextGraphData()
@@ -168,41 +167,73 @@ QString QSoundPressureGraph::GetCmdNextGraphData()
         mReplyDropped = false;
         return QString();
     }
-    if (mRequestStep >= CurveDbA && mRequestStep < CurveCount - 1) {
-        ++mRequestStep;
-        mRequestParameters.insert("mode", Curves[mRequestStep].mode);
-        noteRequestSent();
-        return HistoryRequestPrefix + requestJson();
-    }
-    mRequestStep = CurveCount;
-    mAwaitingReply = false;
-    return QString();
+    if (!mReading || mRequestStep < CurveDbA || mRequestStep >= CurveCount
+        || !mReceived[mRequestStep])
+        return QString();
+    return advance();
 }
 
 void QSoundPressureGraph::SetGraphData(const QList<int> &values)
 {
     mReplyDropped = false;
+    if (mUnanswered > 0 && --mUnanswered == 0)
+        mReplyDeadline.stop();
     if (!mHeldRequest.isEmpty()) {
-        // Nothing of the chosen day is out yet: this reply answers the previous day.
+        // What is held waits for this reply: it answers an earlier request.
         mReplyDropped = true;
-        qDebug() << "QSoundPressureGraph::SetGraphData -> reply of a previous day dropped";
-        releaseHeldRequest();
+        qDebug() << "QSoundPressureGraph::SetGraphData -> reply of an earlier request dropped";
+        if (mUnanswered == 0)
+            releaseHeldRequest();
         return;
     }
-    if (mRequestStep < CurveDbA || mRequestStep >= CurveCount)
+    if (!mReading || mRequestStep < CurveDbA || mRequestStep >= CurveCount
+        || mReceived[mRequestStep])
         return;
-    mAwaitingReply = false;
 
+    // Minutes past the reply's end, such as the rest of today, have no data.
     QVector<double> &curve = mCurveData[mRequestStep];
     const int count = qMin(values.size(), SamplesPerDay);
-    for (int k = 0; k < count; ++k) {
-        for (int minute = k * MinutesPerSample; minute < (k + 1) * MinutesPerSample; ++minute)
-            curve[minute] = values.at(k);
+    for (int minute = 0; minute < MinutesPerDay; ++minute) {
+        const int k = minute / MinutesPerSample;
+        curve[minute] = k < count ? values.at(k) : qQNaN();
     }
+    mReceived[mRequestStep] = true;
     QCPGraph *shown = graph(mRequestStep);
     shown->setData(mMinutes, curve, true);
     shown->setVisible(mCurveSwitchedOn[mRequestStep]);
     replot();
+}
+
+void QSoundPressureGraph::StopRequests()
+{
+    endSequence();
+    mInterrupted = false;
+    mUnanswered = 0;
+    mReplyDeadline.stop();
+}
+
+void QSoundPressureGraph::endSequence()
+{
+    mInterrupted = mReading;
+    mReading = false;
+    mRequestStep = CurveCount;
+    mHeldRequest.clear();
+    mReplyDropped = false;
+}
+
+bool QSoundPressureGraph::dayUnfinished() const
+{
+    return mReading || mInterrupted || mGaveUp;
+}
+
+QStringList QSoundPressureGraph::missingCurves() const
+{
+    QStringList names;
+    for (int index = 0; index < CurveCount; ++index) {
+        if (!mReceived[index])
+            names << tr(Curves[index].name);
+    }
+    return names;
 }
 
 bool QSoundPressureGraph::ExportGraphDataToCSV(const QString &fileName)
@@ -222,8 +253,12 @@ bool QSoundPressureGraph::ExportGraphDataToCSV(const QString &fileName)
         out << CsvColumnLine << '\n';
         for (int minute = 0; minute < MinutesPerDay; ++minute) {
             out << c.toString(timeOfDay(minute), "hh:mm:ss");
-            for (const QVector<double> &curve : mCurveData)
-                out << ';' << curve.at(minute);
+            // A minute without data is an empty field, not a level.
+            for (const QVector<double> &curve : mCurveData) {
+                out << ';';
+                if (!qIsNaN(curve.at(minute)))
+                    out << curve.at(minute);
+            }
             out << '\n';
         }
         out.flush();
@@ -256,8 +291,12 @@ void QSoundPressureGraph::graphClicked(QCPAbstractPlottable *plottable, int data
     if (!curve || dataIndex < 0 || dataIndex >= MinutesPerDay || dataIndex >= curve->dataCount())
         return;
 
+    const double value = curve->data()->at(dataIndex)->value;
+    // A minute without data has no level to read.
+    if (qIsNaN(value))
+        return;
     const QString time = timeOfDay(int(mMinutes.at(dataIndex))).toString("hh:mm");
-    const QString level = QString::number(curve->data()->at(dataIndex)->value, 'g', 6);
+    const QString level = QString::number(value, 'g', 6);
     mReadOut->setVisible(true);
     mReadOut->setText((tr("Time of day") + " %1, " + tr("level") + ": %2%3 ")
                               .arg(time, level, curve->name()));
@@ -296,22 +335,124 @@ QString QSoundPressureGraph::requestJson() const
     return QString::fromUtf8(JsonCodec::JsonEncode(mRequestParameters));
 }
 
-void QSoundPressureGraph::noteRequestSent()
+QString QSoundPressureGraph::currentRequest() const
 {
-    mAwaitingReply = true;
-    mReplyDeadline.setRemainingTime(LostReplyAfterMs);
+    return HistoryRequestPrefix + requestJson();
 }
 
-// The previous day's reply has come, or it counts as lost: the held request may go out.
+QString QSoundPressureGraph::handOut(const QString &request)
+{
+    if (mUnanswered > 0) {
+        mHeldRequest = request;
+        qDebug() << "QSoundPressureGraph::handOut -> held until the reply to an earlier request"
+                 << "has come";
+        return QString();
+    }
+    noteRequestSent();
+    return request;
+}
+
+void QSoundPressureGraph::noteRequestSent()
+{
+    ++mUnanswered;
+    ++mTries;
+    mReplyDeadline.start(LostReplyAfterMs);
+}
+
+// The replies awaited have come, or they count as lost: the held request may go out.
 void QSoundPressureGraph::releaseHeldRequest()
 {
-    mHoldTimer.stop();
     if (mHeldRequest.isEmpty())
         return;
     const QString request = mHeldRequest;
     mHeldRequest.clear();
     noteRequestSent();
-    emit HeldRequestReady(request);
+    emit RequestReady(request);
+}
+
+void QSoundPressureGraph::replyDeadlinePassed()
+{
+    const bool unanswered = mHeldRequest.isEmpty() && mReading && mRequestStep >= CurveDbA
+            && mRequestStep < CurveCount && !mReceived[mRequestStep];
+    if (unanswered && mTries < RequestTries) {
+        // An earlier try may still be answered late: it stays counted, so that the next curve's
+        // request waits for it.
+        qDebug().noquote() << QStringLiteral("QSoundPressureGraph::replyDeadlinePassed -> no "
+                                             "reply for \"%1\", asked again")
+                                      .arg(QLatin1String(Curves[mRequestStep].mode));
+        noteRequestSent();
+        emit RequestReady(currentRequest());
+        return;
+    }
+    mUnanswered = 0;
+    if (!mHeldRequest.isEmpty()) {
+        releaseHeldRequest();
+        return;
+    }
+    if (!unanswered)
+        return;
+    qWarning().noquote() << QStringLiteral("QSoundPressureGraph::replyDeadlinePassed -> no "
+                                           "reply for \"%1\" after %2 tries, the curve is "
+                                           "missing")
+                                    .arg(QLatin1String(Curves[mRequestStep].mode))
+                                    .arg(mTries);
+    mGaveUp = true;
+    const QString next = advance();
+    if (!next.isEmpty())
+        emit RequestReady(next);
+}
+
+QString QSoundPressureGraph::advance()
+{
+    if (mRequestStep >= CurveDbA && mRequestStep < CurveCount - 1) {
+        ++mRequestStep;
+        mTries = 0;
+        mRequestParameters.insert("mode", Curves[mRequestStep].mode);
+        return handOut(currentRequest());
+    }
+    mRequestStep = CurveCount;
+    mReading = false;
+    // A day with curves missing says so.
+    showTitle();
+    replot();
+    return QString();
+}
+
+void QSoundPressureGraph::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        retranslate();
+    QCustomPlot::changeEvent(event);
+}
+
+// The texts set here are set again whenever the language changes.
+void QSoundPressureGraph::retranslate()
+{
+    if (!mTitle)
+        return;
+    xAxis->setLabel(tr("Time"));
+    yAxis->setLabel(tr("SoundPressure") + " " + tr("(dBSPL)"));
+    yAxis2->setLabel(tr("Line") + " " + tr("(dB)"));
+    for (int index = 0; index < CurveCount; ++index)
+        graph(index)->setName(tr(Curves[index].name));
+    // It names a curve in the language it was clicked in.
+    mReadOut->setVisible(false);
+    showTitle();
+    replot();
+}
+
+void QSoundPressureGraph::showTitle()
+{
+    if (!mTitleDate.isValid()) {
+        mTitle->setText(tr("No data found"));
+        return;
+    }
+    const QString day = locale().toString(mTitleDate, "dddd d MMMM yyyy");
+    const QStringList missing = missingCurves();
+    if (mReading || missing.isEmpty())
+        mTitle->setText(day);
+    else
+        mTitle->setText(tr("%1 - incomplete, missing: %2").arg(day, missing.join(", ")));
 }
 
 // A spreadsheet takes a field that begins with one of these for a formula, and splits a field

@@ -261,6 +261,8 @@ void MainWindow::changeEvent(QEvent *event)
     for (QDateEdit *date : dates)
         date->setLocale(mLocale);
     ui->customPlot->setLocale(mLocale);
+    if (mEventsNoAnswer && !mEventsNoAnswer->isHidden())
+        showEventsNoAnswer(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

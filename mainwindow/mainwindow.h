@@ -90,6 +90,10 @@ public:
     static constexpr int CloseFlushLimitMs = 3000;
     // How long a short word in the status bar stays.
     static constexpr int StatusWordMs = 8000;
+    // The event page's answer counts as lost this long after its request, as a history reply
+    // does; it is asked for this many times before the page says so.
+    static constexpr int EventsAnswerDeadlineMs = 4000;
+    static constexpr int EventsRequestTries = 2;
 
     explicit MainWindow(QWidget *parent = nullptr);
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
@@ -299,6 +303,15 @@ private:
     QString chooseFile(FileDialogRequest request);
     // Every history request of the sample page goes out here.
     void sendGraphRequest(const QString &request);
+    // The event page's request for the chosen day, and its answer, its deadline and the words
+    // on the page when none came.
+    void sendEventsRequest();
+    void eventsAnswered(int day);
+    void eventsDeadlinePassed();
+    void showEventsNoAnswer(bool shown);
+    // A new session: the history day shown or still being read, and the event day shown or
+    // not answered, are asked for again.
+    void askHistoryAgain();
     // Loading a settings file (mainwindow_files.cpp): its lines, or false when it was not read,
     // which the user has been told; the lines to replay, the others logged as a count per kind;
     // and the replay, which returns how many settings groups it put on the pages.
@@ -381,6 +394,13 @@ private:
     QTimer *mUpdateOutcomeTimer = nullptr;
     // The device has restored its factory defaults and has not been read out since.
     bool mFactoryDefaultsRestored = false;
+    // The event page's request: the day asked for (yyyymmdd), how often it went out, whether
+    // its answer has come, and the deadline for it.
+    int mEventsDay = 0;
+    int mEventsTries = 0;
+    bool mEventsAnswered = false;
+    QTimer *mEventsDeadline = nullptr;
+    QLabel *mEventsNoAnswer = nullptr;
     // The link and mode words of the connection label shown last.
     QString mLabelLink;
     QString mLabelMode;

@@ -545,7 +545,8 @@ void MainWindow::ApplicationModeActive()
     }
     // The device may say more than once that its application runs (its start-up line, its
     // answers to "ver"): a session is read out once, and what it did not answer is asked again.
-    if (!mSession->sendReadOut())
+    const bool newReadOut = mSession->sendReadOut();
+    if (!newReadOut)
         qDebug().noquote() << "MainWindow::ApplicationModeActive -> a read-out is on its way, "
                               "not sent again";
     setControlsState(mConnectionState);
@@ -561,6 +562,8 @@ void MainWindow::ApplicationModeActive()
             }
         });
     }
+    if (newReadOut)
+        askHistoryAgain();
 }
 
 void MainWindow::BootloaderModeActive()

@@ -9,7 +9,10 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QLabel>
 #include <QPrinter>
+#include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -31,10 +34,68 @@ void MainWindow::on_radioButtonEventLogging_clicked()
 void MainWindow::on_dateEditEventDate_userDateChanged(QDate date)
 {
     ui->tableWidgetEventsLogging->setRowCount(0);
-    const QString request = QStringLiteral("events=%1&events=?\n").arg(dayNumber(date));
+    showEventsNoAnswer(false);
+    mEventsDay = dayNumber(date);
+    mEventsTries = 0;
+    mEventsAnswered = false;
+    mEventsDeadline->stop();
+    sendEventsRequest();
+}
+
+void MainWindow::sendEventsRequest()
+{
+    const QString request = QStringLiteral("events=%1&events=?\n").arg(mEventsDay);
     qDebug().noquote() << request;
-    if (mConnectionState == StateUsbApplication || mConnectionState == StateTcpApplication)
-        emit TransmitMsg(request);
+    if (mConnectionState != StateUsbApplication && mConnectionState != StateTcpApplication)
+        return;
+    emit TransmitMsg(request);
+    ++mEventsTries;
+    mEventsDeadline->start(EventsAnswerDeadlineMs);
+}
+
+void MainWindow::eventsAnswered(int day)
+{
+    if (day != 0 && day != mEventsDay)
+        return;
+    // A day without events is answered too: its table stays empty, without a word.
+    mEventsAnswered = true;
+    mEventsDeadline->stop();
+    showEventsNoAnswer(false);
+}
+
+void MainWindow::eventsDeadlinePassed()
+{
+    if (mEventsAnswered)
+        return;
+    if (mEventsTries < EventsRequestTries) {
+        qDebug().noquote() << QStringLiteral("MainWindow::eventsDeadlinePassed -> no answer for "
+                                             "the events of %1, asked again")
+                                      .arg(mEventsDay);
+        sendEventsRequest();
+        return;
+    }
+    qWarning().noquote() << QStringLiteral("MainWindow::eventsDeadlinePassed -> no answer for the "
+                                           "events of %1 after %2 tries")
+                                    .arg(mEventsDay)
+                                    .arg(mEventsTries);
+    showEventsNoAnswer(true);
+}
+
+void MainWindow::showEventsNoAnswer(bool shown)
+{
+    mEventsNoAnswer->setText(shown ? tr("No answer from the KMV-7 for this day") : QString());
+    mEventsNoAnswer->setVisible(shown);
+}
+
+void MainWindow::askHistoryAgain()
+{
+    // What was asked before the session began may have been lost with the device's restart or
+    // silence.
+    const QWidget *page = ui->stackedWidgetControls->currentWidget();
+    if (page == ui->pageEventLogging || (mEventsTries > 0 && !mEventsAnswered))
+        on_dateEditEventDate_userDateChanged(ui->dateEditEventDate->date());
+    if (page == ui->pageHistory || ui->customPlot->dayUnfinished())
+        on_dateEditSampleDate_userDateChanged(ui->dateEditSampleDate->date());
 }
 
 void MainWindow::AddEventsDataToTableWidget(QString timestamp, QString description)
@@ -44,6 +105,14 @@ void MainWindow::AddEventsDataToTableWidget(QString timestamp, QString descripti
     if (day != 0 && day != dayNumber(ui->dateEditEventDate->date())) {
         qDebug().noquote() << QStringLiteral("MainWindow::AddEventsDataToTableWidget -> event of "
                                              "%1 dropped, the page shows another day")
+                                      .arg(day);
+        return;
+    }
+    // The day's events are in the table already: this is the answer to the same day asked
+    // again.
+    if (mEventsAnswered) {
+        qDebug().noquote() << QStringLiteral("MainWindow::AddEventsDataToTableWidget -> event of "
+                                             "%1 dropped, the day is answered already")
                                       .arg(day);
         return;
     }
@@ -67,8 +136,8 @@ void MainWindow::on_radioButtonSampleLogging_clicked()
 
 void MainWindow::sendGraphRequest(const QString &request)
 {
-    // An empty text is no request: the graph holds the first one of a newly chosen day while a
-    // reply of the day before is still awaited, and hands it out later through HeldRequestReady.
+    // An empty text is no request: the graph holds a request while a reply to an earlier one is
+    // still awaited, and hands it out later through RequestReady.
     if (!request.isEmpty())
         emit TransmitMsg(request);
 }
@@ -79,6 +148,10 @@ void MainWindow::on_dateEditSampleDate_userDateChanged(QDate date)
     ui->customPlot->setDate(date);
     // Sent whatever the connection: the links drop it while none is up.
     sendGraphRequest(ui->customPlot->GetCmdFirstGraphData(date));
+    // Without the application nothing answers: the day is not asked again until a session
+    // begins.
+    if (mConnectionState != StateUsbApplication && mConnectionState != StateTcpApplication)
+        ui->customPlot->StopRequests();
 }
 
 void MainWindow::onSampleDataReceived(QList<int> value)
@@ -144,5 +217,15 @@ void MainWindow::on_pushButtonExportGraph_clicked()
         failed(cUserFile::tr(refused));
     } else if (!ui->customPlot->ExportGraphDataToCSV(fileName)) {
         failed(QString());
+    } else {
+        const QString shownName = QDir::toNativeSeparators(fileName);
+        showStatusWord(tr("Graph exported to %1").arg(shownName));
+        // Their fields in the file are empty: a gap in the file must not be taken for silence.
+        const QStringList missing = ui->customPlot->missingCurves();
+        if (!missing.isEmpty())
+            showWarning(tr("Graph exported in part"),
+                        tr("The KMV-7 has not sent these curves of the day: %1.")
+                                .arg(missing.join(QStringLiteral(", "))),
+                        tr("Their fields in %1 are empty.").arg(shownName));
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -121,9 +123,18 @@ void MainWindow::InitGui()
                         .arg(QLatin1String(graphSwitch.colour)));
     for (const auto &graphSwitch : graphSwitches)
         graphSwitch.box->setText(graphSwitch.caption);
-    // A day's first history request that the graph held back goes out like the others.
-    connect(f.customPlot, &QSoundPressureGraph::HeldRequestReady, this,
-            &MainWindow::TransmitMsg);
+    // The history requests the graph hands out on its own go out like the others.
+    connect(f.customPlot, &QSoundPressureGraph::RequestReady, this, &MainWindow::TransmitMsg);
+
+    // Above the table: an empty table would read as a day without events.
+    mEventsNoAnswer = new QLabel(f.groupBoxEventLogging);
+    mEventsNoAnswer->setObjectName(QStringLiteral("labelEventsNoAnswer"));
+    mEventsNoAnswer->hide();
+    f.verticalLayout_10->insertWidget(0, mEventsNoAnswer);
+    mEventsDeadline = new QTimer(this);
+    mEventsDeadline->setSingleShot(true);
+    connect(mEventsDeadline, &QTimer::timeout, this, &MainWindow::eventsDeadlinePassed);
+    connect(mDeviceSettings, &cKMV7_Settings::EventsAnswered, this, &MainWindow::eventsAnswered);
 
     f.dateEditEventDate->setDate(QDate::currentDate());
 

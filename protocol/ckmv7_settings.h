@@ -337,6 +337,9 @@ signals:
     void SampleData(QList<int> value);
     void EventsDatesData(QString datestamp, QVariant number);
     void EventsData(QString timestamp, QString description);
+    // The device has answered the event query of `day` (yyyymmdd; 0 when the answer names no
+    // day) with a list, after its rows: an empty list is a day without events.
+    void EventsAnswered(int day);
 
 private slots:
     // dispatch and write-back

@@ -63,6 +63,7 @@ void cKMV7_Settings::UpdateEvents(QString payload)
     const QVariantList entries = decoded.toList();
     if (entries.isEmpty()) {
         qDebug("cKMV7_Settings::UpdateEvents -> incomplete data received: %i", 0);
+        emit EventsAnswered(mEventsDay);
         return;
     }
 
@@ -107,6 +108,7 @@ void cKMV7_Settings::UpdateEvents(QString payload)
         }
         previous = current;
     }
+    emit EventsAnswered(mEventsDay);
 }
 
 void cKMV7_Settings::UpdateEventsDates(QString payload)

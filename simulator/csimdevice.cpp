@@ -164,9 +164,9 @@ void cSimDevice::setReplyValueOverride(const QString &item, const QString &value
     mOverrides.insert(item, Override {value, qMax(0, answers)});
 }
 
-void cSimDevice::dropReplyTo(const QString &prefix, int occurrence)
+void cSimDevice::dropReplyTo(const QString &prefix, int occurrence, int count)
 {
-    mDropTriggers << Trigger {prefix, qMax(1, occurrence)};
+    mDropTriggers << Trigger {prefix, qMax(1, occurrence), qMax(1, count)};
 }
 
 void cSimDevice::disconnectOn(const QString &prefix, int occurrence)
@@ -187,7 +187,10 @@ bool cSimDevice::consumeTrigger(QList<Trigger> &triggers, const QString &message
             continue;
         if (--triggers[i].remaining > 0)
             continue;
-        triggers.removeAt(i);
+        if (--triggers[i].count > 0)
+            triggers[i].remaining = 1;
+        else
+            triggers.removeAt(i);
         return true;
     }
     return false;

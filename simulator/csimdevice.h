@@ -165,8 +165,9 @@ public:
     // the revision stays as it was).
     void setImageRevision(const QString &revision) { mImageRevision = revision; }
     // The answer to the `occurrence`-th message from now that starts with `prefix` is lost (the
-    // device still acts on the message). A missing page acknowledgement: ("prg 0801", 3).
-    void dropReplyTo(const QString &prefix, int occurrence = 1);
+    // device still acts on the message), and with `count` above 1 the answers to that many such
+    // messages in a row. A missing page acknowledgement: ("prg 0801", 3).
+    void dropReplyTo(const QString &prefix, int occurrence = 1, int count = 1);
     // The `occurrence`-th message from now that starts with `prefix` is not handled; instead
     // disconnectRequested() asks its front end to unplug or to drop the connection.
     void disconnectOn(const QString &prefix, int occurrence = 1);
@@ -195,6 +196,7 @@ private:
     {
         QString prefix;
         int remaining;
+        int count = 1; // messages in a row it takes, from the one `remaining` counts down to
     };
 
     struct PendingOutput

@@ -1093,12 +1093,56 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
         <translation>Er zijn meerdere netwerkmodules van een KMV-7 gevonden: kies de module waarmee verbinding wordt gemaakt.</translation>
     </message>
     <message>
+        <source>No answer from the KMV-7 for this day</source>
+        <translation>Geen antwoord van de KMV-7 voor deze dag</translation>
+    </message>
+    <message>
+        <source>Graph exported to %1</source>
+        <translation>Grafiek geëxporteerd naar %1</translation>
+    </message>
+    <message>
+        <source>Graph exported in part</source>
+        <translation>Grafiek gedeeltelijk geëxporteerd</translation>
+    </message>
+    <message>
+        <source>The KMV-7 has not sent these curves of the day: %1.</source>
+        <translation>De KMV-7 heeft deze curven van de dag niet verzonden: %1.</translation>
+    </message>
+    <message>
+        <source>Their fields in %1 are empty.</source>
+        <translation>Hun velden in %1 zijn leeg.</translation>
+    </message>
+    <message>
         <source>The KMV-7 has restored its factory defaults.</source>
         <translation>De KMV-7 heeft zijn fabrieksinstellingen hersteld.</translation>
     </message>
     <message>
         <source>It has restarted and been read again: the pages show its settings now.</source>
         <translation>Hij is opnieuw gestart en opnieuw uitgelezen: de pagina&apos;s tonen nu zijn instellingen.</translation>
+    </message>
+    <message>
+        <source>Calibration cancelled: the KMV-7 was connected anew. Its microphone correction of %1 dB was given back.</source>
+        <translation>Kalibratie geannuleerd: de KMV-7 werd opnieuw verbonden. Zijn microfooncorrectie van %1 dB werd teruggezet.</translation>
+    </message>
+    <message>
+        <source>the unit that was calibrated</source>
+        <translation>het gekalibreerde toestel</translation>
+    </message>
+    <message>
+        <source>the unit %1 that was calibrated</source>
+        <translation>het gekalibreerde toestel %1</translation>
+    </message>
+    <message>
+        <source>Calibration cancelled: the KMV-7 was connected anew, and it is not known to be the unit calibrated. The microphone correction of %1 may have been left at 0 dB (it was %2 dB): connect it and check its correction.</source>
+        <translation>Kalibratie geannuleerd: de KMV-7 werd opnieuw verbonden, en het is niet bekend of dit het gekalibreerde toestel is. De microfooncorrectie van %1 kan op 0 dB zijn blijven staan (ze was %2 dB): verbind het en controleer zijn correctie.</translation>
+    </message>
+    <message>
+        <source>The calibration is done: the microphone sensitivity is now %1 mV/Pa.</source>
+        <translation>De kalibratie is klaar: de microfoongevoeligheid is nu %1 mV/Pa.</translation>
+    </message>
+    <message>
+        <source>The microphone correction of %1 dB was given back.</source>
+        <translation>De microfooncorrectie van %1 dB werd teruggezet.</translation>
     </message>
     <message>
         <source>The KMV-7 runs its application.</source>
@@ -1155,30 +1199,6 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>No program for web addresses answered. Open the address in a web browser.</source>
         <translation>Geen programma voor webadressen reageerde. Open het adres in een webbrowser.</translation>
-    </message>
-    <message>
-        <source>Calibration cancelled: the KMV-7 was connected anew. Its microphone correction of %1 dB was given back.</source>
-        <translation>Kalibratie geannuleerd: de KMV-7 werd opnieuw verbonden. Zijn microfooncorrectie van %1 dB werd teruggezet.</translation>
-    </message>
-    <message>
-        <source>the unit that was calibrated</source>
-        <translation>het gekalibreerde toestel</translation>
-    </message>
-    <message>
-        <source>the unit %1 that was calibrated</source>
-        <translation>het gekalibreerde toestel %1</translation>
-    </message>
-    <message>
-        <source>Calibration cancelled: the KMV-7 was connected anew, and it is not known to be the unit calibrated. The microphone correction of %1 may have been left at 0 dB (it was %2 dB): connect it and check its correction.</source>
-        <translation>Kalibratie geannuleerd: de KMV-7 werd opnieuw verbonden, en het is niet bekend of dit het gekalibreerde toestel is. De microfooncorrectie van %1 kan op 0 dB zijn blijven staan (ze was %2 dB): verbind het en controleer zijn correctie.</translation>
-    </message>
-    <message>
-        <source>The calibration is done: the microphone sensitivity is now %1 mV/Pa.</source>
-        <translation>De kalibratie is klaar: de microfoongevoeligheid is nu %1 mV/Pa.</translation>
-    </message>
-    <message>
-        <source>The microphone correction of %1 dB was given back.</source>
-        <translation>De microfooncorrectie van %1 dB werd teruggezet.</translation>
     </message>
 </context>
 <context>
@@ -1242,6 +1262,10 @@ De update is geannuleerd. Laad een applicatie- of bootloaderbestand.</translatio
     <message>
         <source>level</source>
         <translation>niveau</translation>
+    </message>
+    <message>
+        <source>%1 - incomplete, missing: %2</source>
+        <translation>%1 - onvolledig, ontbrekend: %2</translation>
     </message>
 </context>
 <context>

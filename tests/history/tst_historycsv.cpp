@@ -25,7 +25,7 @@ void fill(QSoundPressureGraph &graph, const Day &replies)
 }
 
 // The file as it must read, built without the graph: minute m of curve c holds sample m / 6 of
-// reply c where the reply has it, else 0.
+// reply c where the reply has it, else nothing.
 QByteArray expectedFile(const QByteArray &date, const QByteArray &serial, const Day &replies)
 {
     QByteArray file = "Date;" + date + "\nSerial Number;" + serial + "\n\n"
@@ -35,7 +35,9 @@ QByteArray expectedFile(const QByteArray &date, const QByteArray &serial, const 
         for (int curve = 0; curve < 8; ++curve) {
             const int sample = minute / 6;
             const bool filled = curve < replies.size() && sample < replies.at(curve).size();
-            file += ';' + QByteArray::number(filled ? replies.at(curve).at(sample) : 0);
+            file += ';';
+            if (filled)
+                file += QByteArray::number(replies.at(curve).at(sample));
         }
         file += '\n';
     }
@@ -62,7 +64,7 @@ Day knownDay()
 {
     Day day;
     day << ramp(240, 40, 1) << ramp(240, 45, 3) << ramp(240, 35, 7)
-        << ramp(100, 50, 1) // minutes 600 on stay 0
+        << ramp(100, 50, 1) // minutes 600 on have no data
         << ramp(240, -90, 2) << ramp(300, 70, 1) // only a day's worth is kept
         << ramp(240, 60, 11);
     day[0][144] = 83;
@@ -175,11 +177,12 @@ void tst_HistoryCsv::knownRowsReadAsWritten()
     const QList<QByteArray> lines = readAll(mPath).split('\n');
     QCOMPARE(lines.at(0), QByteArray("Date;31-10-2020"));
     QCOMPARE(lines.at(1), QByteArray("Serial Number;"));
-    QCOMPARE(lines.at(4), QByteArray("00:00:00;40;45;35;50;-90;70;60;0"));
-    QCOMPARE(lines.at(4 + 865), QByteArray("14:25:00;83;86;79;0;-12;95;88;0"));
-    QCOMPARE(lines.at(4 + 599), QByteArray("09:59:00;89;92;78;99;-42;119;99;0"));
-    QCOMPARE(lines.at(4 + 600), QByteArray("10:00:00;40;45;35;0;-90;70;60;0"));
-    QCOMPARE(lines.at(4 + 1439), QByteArray("23:59:00;79;62;58;0;-62;109;89;0"));
+    // Minutes without data are empty fields, not a level of 0 dB.
+    QCOMPARE(lines.at(4), QByteArray("00:00:00;40;45;35;50;-90;70;60;"));
+    QCOMPARE(lines.at(4 + 865), QByteArray("14:25:00;83;86;79;;-12;95;88;"));
+    QCOMPARE(lines.at(4 + 599), QByteArray("09:59:00;89;92;78;99;-42;119;99;"));
+    QCOMPARE(lines.at(4 + 600), QByteArray("10:00:00;40;45;35;;-90;70;60;"));
+    QCOMPARE(lines.at(4 + 1439), QByteArray("23:59:00;79;62;58;;-62;109;89;"));
     QCOMPARE(lines.last(), QByteArray());
 }
 

@@ -60,7 +60,7 @@ public:
         : mGraph(graph)
         , mTransmit(std::move(transmit))
     {
-        QObject::connect(&mGraph, &QSoundPressureGraph::HeldRequestReady,
+        QObject::connect(&mGraph, &QSoundPressureGraph::RequestReady,
                          [this](const QString &msg) { send(msg); });
     }
 
@@ -128,6 +128,7 @@ public:
 
     // The device got the request but its answer never reaches the graph.
     void loseNext() { ++mAnswered; }
+    bool allAnswered() const { return mAnswered >= mPage.sent.size(); }
 
     QDate today() const
     {
@@ -157,13 +158,16 @@ private slots:
     void dayIsRequestedCurveByCurve();
     void dayChangeWhileRequesting_data();
     void dayChangeWhileRequesting();
+    void lostReplyIsAskedAgain_data();
+    void lostReplyIsAskedAgain();
     void lostReplyOfTheOldDay_data();
     void lostReplyOfTheOldDay();
     void dayChangeOverTheLink_data();
     void dayChangeOverTheLink();
 
 private:
-    void verifyDay(QSoundPressureGraph &graph, cSimDevice &device, const QDate &day);
+    void verifyDay(QSoundPressureGraph &graph, cSimDevice &device, const QDate &day,
+                   int missing = -1);
 };
 
 void tst_HistoryRequests::initTestCase()
@@ -172,9 +176,13 @@ void tst_HistoryRequests::initTestCase()
 }
 
 void tst_HistoryRequests::verifyDay(QSoundPressureGraph &graph, cSimDevice &device,
-                                    const QDate &day)
+                                    const QDate &day, int missing)
 {
     for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve) {
+        if (curve == missing) {
+            QVERIFY(!graph.graph(curve)->visible());
+            continue;
+        }
         const QVector<double> expected = curveOf(device, day, curve);
         QCOMPARE(expected.size(), QSoundPressureGraph::MinutesPerDay);
         QCPGraph *shown = graph.graph(curve);
@@ -306,11 +314,67 @@ void tst_HistoryRequests::dayChangeWhileRequesting()
     verifyDay(graph, device.sim(), last);
 }
 
+void tst_HistoryRequests::lostReplyIsAskedAgain_data()
+{
+    QTest::addColumn<int>("lost"); // tries of the second curve whose reply never comes
+    QTest::addColumn<bool>("late"); // its first try is answered after the second went out
+
+    QTest::newRow("one reply lost") << 1 << false;
+    QTest::newRow("two replies lost") << 2 << false;
+    QTest::newRow("every try lost") << int(QSoundPressureGraph::RequestTries) << false;
+    QTest::newRow("first reply late") << 0 << true;
+}
+
+void tst_HistoryRequests::lostReplyIsAskedAgain()
+{
+    QFETCH(int, lost);
+    QFETCH(bool, late);
+
+    QSoundPressureGraph graph;
+    HistoryPage page(graph);
+    Device device(page);
+    const QDate day = device.today().addDays(-1);
+    QSignalSpy handedOut(&graph, &QSoundPressureGraph::RequestReady);
+
+    page.chooseDay(day);
+    QVERIFY(device.answerNext());
+    QCOMPARE(page.sent.size(), 2);
+    for (int i = 0; i < lost; ++i) {
+        device.loseNext();
+        QVERIFY(handedOut.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
+    }
+    if (late) {
+        // Both tries are answered: the second answer fills no other curve.
+        QVERIFY(handedOut.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
+        QCOMPARE(page.sent.size(), 3);
+        QVERIFY(device.answerNext());
+        QVERIFY(device.answerNext());
+    }
+    const bool missing = lost == QSoundPressureGraph::RequestTries;
+    const int tries = late ? 2 : qMin(lost + 1, int(QSoundPressureGraph::RequestTries));
+    QStringList expected;
+    for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve) {
+        for (int i = 0; i < (curve == QSoundPressureGraph::CurveDbC ? tries : 1); ++i)
+            expected << request(number(day), number(day.addDays(1)), Modes[curve]);
+    }
+    // A curve after one asked again waits until no earlier reply can come any more.
+    QTRY_VERIFY_WITH_TIMEOUT((device.answerAll(), device.allAnswered())
+                                     && page.sent.size() == expected.size(),
+                             QSoundPressureGraph::LostReplyAfterMs * 6);
+    QCOMPARE(page.sent, expected);
+    verifyDay(graph, device.sim(), day, missing ? QSoundPressureGraph::CurveDbC : -1);
+    QCOMPARE(graph.missingCurves(), missing ? QStringList("dB(C)") : QStringList());
+    QCOMPARE(graph.dayUnfinished(), missing);
+    const QString title = graph.plotLayout()->element(0, 0)->property("text").toString();
+    QCOMPARE(title.endsWith(" - incomplete, missing: dB(C)"), missing);
+}
+
 void tst_HistoryRequests::lostReplyOfTheOldDay_data()
 {
-    QTest::addColumn<bool>("chosenLate"); // the new day comes after the old reply counts as lost
+    // The new day comes after the old request was asked again, or while the first try is awaited.
+    QTest::addColumn<bool>("chosenLate");
 
-    QTest::newRow("new day chosen after the old reply counts as lost") << true;
+    QTest::newRow("new day chosen after the old request was asked again") << true;
     QTest::newRow("new day chosen while the old reply is awaited") << false;
 }
 
@@ -322,29 +386,37 @@ void tst_HistoryRequests::lostReplyOfTheOldDay()
     HistoryPage page(graph);
     Device device(page);
     const QDate day = device.today().addDays(-1);
+    const QString oldRequest = request(number(day.addDays(-1)), number(day), "dba");
+    QSignalSpy handedOut(&graph, &QSoundPressureGraph::RequestReady);
 
     QElapsedTimer clock;
     clock.start();
     page.chooseDay(day.addDays(-1));
     device.loseNext();
-    if (chosenLate)
-        QTest::qWait(QSoundPressureGraph::LostReplyAfterMs + 200);
+    if (chosenLate) {
+        QVERIFY(handedOut.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
+        QCOMPARE(page.sent, QStringList({oldRequest, oldRequest}));
+    }
     page.chooseDay(day);
 
-    if (!chosenLate) {
-        // The first request of the new day goes out once the old reply counts as lost, not
-        // before.
-        QCOMPARE(page.sent.size(), 1);
-        QSignalSpy held(&graph, &QSoundPressureGraph::HeldRequestReady);
-        QVERIFY(held.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
+    // The first request of the new day goes out once the old reply has come or counts as lost,
+    // not before.
+    const int awaited = page.sent.size();
+    if (chosenLate) {
+        // The answer to the second try is dropped; the first try's could still come.
+        QVERIFY(device.answerNext());
+        QCOMPARE(page.sent.size(), awaited);
+        QVERIFY(handedOut.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
+    } else {
+        QVERIFY(handedOut.wait(QSoundPressureGraph::LostReplyAfterMs * 3));
         QVERIFY2(clock.elapsed() >= QSoundPressureGraph::LostReplyAfterMs - 20,
                  qPrintable(QString::number(clock.elapsed())));
     }
-    QCOMPARE(page.sent.size(), 2);
+    QCOMPARE(page.sent.size(), awaited + 1);
     QCOMPARE(page.sent.last(), request(number(day), number(day.addDays(1)), "dba"));
 
     device.answerAll();
-    QCOMPARE(page.sent.size(), 1 + QSoundPressureGraph::CurveCount);
+    QCOMPARE(page.sent.size(), awaited + QSoundPressureGraph::CurveCount);
     verifyDay(graph, device.sim(), day);
 }
 

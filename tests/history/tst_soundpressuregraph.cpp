@@ -73,6 +73,7 @@ private slots:
 
     void drawsEightCurvesInTheirColours();
     void clearedGraphShowsNoCurve();
+    void minutesWithoutDataAreAGap();
     void switches_data();
     void switches();
     void dataDoNotShowASwitchedOffCurve();
@@ -89,7 +90,8 @@ private slots:
 private:
     // Pixels of `colour` in the rows around `level` on `axis`, over the middle of the day, as a
     // fraction of the columns scanned.
-    double coverage(const QImage &image, QCPAxis *axis, int level, const QColor &colour) const;
+    double coverage(const QImage &image, QCPAxis *axis, int level, const QColor &colour,
+                    int fromMinute = 300, int toMinute = 1100) const;
 
     QSoundPressureGraph *mGraph = nullptr;
 };
@@ -115,11 +117,11 @@ void tst_SoundPressureGraph::cleanup()
 }
 
 double tst_SoundPressureGraph::coverage(const QImage &image, QCPAxis *axis, int level,
-                                        const QColor &colour) const
+                                        const QColor &colour, int fromMinute, int toMinute) const
 {
     const int row = qRound(axis->coordToPixel(level));
-    const int left = qRound(mGraph->xAxis->coordToPixel(300));
-    const int right = qRound(mGraph->xAxis->coordToPixel(1100));
+    const int left = qRound(mGraph->xAxis->coordToPixel(fromMinute));
+    const int right = qRound(mGraph->xAxis->coordToPixel(toMinute));
     int hits = 0;
     for (int x = left; x < right; ++x) {
         for (int y = row - 1; y <= row + 1; ++y) {
@@ -170,6 +172,31 @@ void tst_SoundPressureGraph::clearedGraphShowsNoCurve()
             curvePixels += colours.contains(image.pixel(x, y)) ? 1 : 0;
     }
     QCOMPARE(curvePixels, 0);
+}
+
+// Today's history: the device sends the day so far, and the rest of the day is no level.
+void tst_SoundPressureGraph::minutesWithoutDataAreAGap()
+{
+    mGraph->GetCmdFirstGraphData(QDate(2020, 11, 7));
+    for (int curve = 0; curve < QSoundPressureGraph::CurveLine; ++curve) {
+        mGraph->SetGraphData(constantDay(Levels[curve]));
+        mGraph->GetCmdNextGraphData();
+    }
+    // Two hours and a half of the line level: minutes 0 to 719.
+    mGraph->SetGraphData(QVector<int>(120, -50).toList());
+    QCPGraph *line = mGraph->graph(QSoundPressureGraph::CurveLine);
+    QCOMPARE(line->data()->at(719)->value, -50.0);
+    QVERIFY(qIsNaN(line->data()->at(720)->value));
+    QVERIFY(qIsNaN(line->data()->at(1439)->value));
+
+    mGraph->setNotAntialiasedElements(QCP::aeAll);
+    mGraph->replot();
+    const QImage image = mGraph->toPixmap().toImage();
+    const QColor colour(Colours[QSoundPressureGraph::CurveLine]);
+    QVERIFY(coverage(image, mGraph->yAxis2, -50, colour, 100, 700) > 0.95);
+    // Neither a line at 0 dB nor one at any other level after the last sample.
+    for (int level : {0, -50, -100})
+        QCOMPARE(coverage(image, mGraph->yAxis2, level, colour, 730, 1430), 0.0);
 }
 
 void tst_SoundPressureGraph::switches_data()

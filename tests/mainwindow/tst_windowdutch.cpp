@@ -6,6 +6,7 @@
 #include "windowfixture.h"
 
 #include "pageactions.h"
+#include "qsoundpressuregraph.h"
 #include "windowprompts.h"
 
 #include <QAbstractButton>
@@ -247,6 +248,37 @@ private slots:
             texts << QStringLiteral("event: ") + table->item(row, 1)->text();
         QCOMPARE(englishShown(texts, mEnglish), QStringList());
         QCOMPARE(unknownShown(texts, mDutch), QStringList());
+    }
+
+    // The event page's date, and the graph: its axes, its curves and its title with the day.
+    void historyTexts()
+    {
+        const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+        auto *eventDate = mFixture.widget<QDateEdit>("dateEditEventDate");
+        QCOMPARE(eventDate->text(), dutch.toString(eventDate->date(), eventDate->displayFormat()));
+        QVERIFY(eventDate->text().startsWith(dutch.dayName(eventDate->date().dayOfWeek())));
+
+        PageActions::press(mFixture.widget<QAbstractButton>("radioButtonSampleLogging"));
+        auto *plot = mFixture.widget<QSoundPressureGraph>("customPlot");
+        const QDate chosen = QDate::currentDate().addDays(-1);
+        mFixture.widget<QDateEdit>("dateEditSampleDate")->setDate(chosen);
+        QStringList texts {QStringLiteral("x: ") + plot->xAxis->label(),
+                           QStringLiteral("y: ") + plot->yAxis->label(),
+                           QStringLiteral("y2: ") + plot->yAxis2->label()};
+        for (int curve = 0; curve < QSoundPressureGraph::CurveCount; ++curve)
+            texts << QStringLiteral("curve: ") + plot->graph(curve)->name();
+        // The axis names join two texts with a blank.
+        QCOMPARE(englishShown(texts, mEnglish), QStringList());
+        QCOMPARE(plot->xAxis->label(), QStringLiteral("Tijd"));
+        QCOMPARE(plot->yAxis->label(), QStringLiteral("Geluidsdruk (dBSPL)"));
+        QCOMPARE(plot->yAxis2->label(), QStringLiteral("Lijn (dB)"));
+        QCOMPARE(plot->graph(QSoundPressureGraph::CurvePeak)->name(), QStringLiteral("Piek"));
+        const auto title = [plot] {
+            return plot->plotLayout()->element(0, 0)->property("text").toString();
+        };
+        QCOMPARE(title(), dutch.toString(chosen, QStringLiteral("dddd d MMMM yyyy")));
+        plot->ClearGraph();
+        QCOMPARE(title(), QStringLiteral("Geen gegevens gevonden"));
     }
 
     // The texts that Qt's own message boxes and file dialog bring along.
