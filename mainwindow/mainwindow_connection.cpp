@@ -118,7 +118,9 @@ void MainWindow::startDeviceSession(SessionEvent event)
     mDroppedChanges |= dropped;
     // What a running calibration saved belongs to the device as it was: it goes back only to the
     // same unit, and not after its factory defaults, which bring their own correction.
-    if (mCalibrator->correctionSaved() && event != FactoryDefaults && !mEndedCalibration.pending)
+    if (event == FactoryDefaults)
+        mEndedCalibration.pending = false;
+    else if (mCalibrator->correctionSaved() && !mEndedCalibration.pending)
         mEndedCalibration = {true, mCalibrator->savedCorrectionTenths(),
                              mDeviceSettings->ownSerialNumber()};
     mDeviceSettings->ResetReceivedFlags();

@@ -192,6 +192,7 @@ private slots:
         QTest::newRow("the TCP link drops and comes back") << "drop";
         QTest::newRow("the device's start-up line") << "start-up line";
         QTest::newRow("another unit on the cable") << "another unit";
+        QTest::newRow("factory defaults, with their own correction") << "factory defaults";
     }
 
     // A new device session ends the calibration. The same unit, once it has reported its serial
@@ -227,6 +228,9 @@ private slots:
             fixture.server.dropClient();
         } else if (event == QLatin1String("start-up line")) {
             fixture.device.handleMessage(QStringLiteral("reboot"));
+        } else if (event == QLatin1String("factory defaults")) {
+            // As sent from the device's own menu: its answer reaches the window.
+            fixture.device.receiveMessage(QStringLiteral("fact\n"), cSimDevice::Tcp);
         } else {
             fixture.unplugUsb();
             QTRY_COMPARE_WITH_TIMEOUT(fixture.window().connectionState(), StateDisconnected, 5000);
@@ -240,6 +244,14 @@ private slots:
             QVERIFY(pollsAnswered(other, cSimDevice::Usb, 4));
             QCOMPARE(other.storedValue(LimiterItem), otherLimiter);
             QCOMPARE(correction(fixture.device), QString("0"));
+            return;
+        }
+        if (event == QLatin1String("factory defaults")) {
+            QVERIFY(fixture.waitForReadOut(20000));
+            QVERIFY(pollsAnswered(fixture.device, cSimDevice::Tcp, 4));
+            QVERIFY(correction(fixture.device) != HeldCorrection);
+            QVERIFY2(!dialog->infoText().contains(QLatin1String("given back")),
+                     qPrintable(dialog->infoText()));
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(correction(fixture.device), HeldCorrection, 15000);
