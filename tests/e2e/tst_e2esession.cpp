@@ -379,6 +379,11 @@ private slots:
                              || command.startsWith(QLatin1String("events=")),
                      qPrintable(command));
         QCOMPARE(mFixture.prompts.size(), 0);
+
+        // Away from the history pages, whose days are read whole: the sessions of the steps
+        // after this one have nothing of them to ask again.
+        click("radioButtonLimiter");
+        QVERIFY(!field<QWidget>("pageHistory")->isVisibleTo(&mFixture.window()));
     }
 
     // Saved; then a limit changed; the file loaded back shows the saved limit again without a
@@ -470,17 +475,7 @@ private slots:
         QVERIFY(tcpGone.count() == 1 || tcpGone.wait(5000));
         QCOMPARE(mFixture.window().connectionState(), StateUsbApplication);
         QCOMPARE(connectionLabel(mFixture), QStringLiteral("KMV-7: connected [USB - Application]"));
-        // The sample page is shown: the new session asks for its day again, after the read-out.
-        QStringList commands = stepCommands();
-        const QStringList history = commands.filter(QRegularExpression("^logging=\\*&sample="));
-        for (const QString &request : history)
-            commands.removeOne(request);
-        QCOMPARE(commands, QStringList("ver") + readOut());
-        const QString day =
-                field<QDateEdit>("dateEditSampleDate")->date().toString(QStringLiteral("yyyyMMdd"));
-        QVERIFY2(!history.isEmpty(), "the shown day was not asked again");
-        for (const QString &request : history)
-            QVERIFY2(request.contains("\"start_date\":" + day), qPrintable(request));
+        QCOMPARE(stepCommands(), QStringList("ver") + readOut());
         VERIFY_SAME(mPages, pagesShown(mFixture.window()));
         VERIFY_SAME(mHeld, deviceHolds(mFixture.device));
     }
