@@ -339,6 +339,8 @@ QStringList MainWindow::pageNames(unsigned groups) const
 
 void MainWindow::readOutGaveUp(unsigned groups)
 {
+    // Before the notices, which wait for the user.
+    settleEndedCalibration(true);
     PromptRequest notice;
     notice.kind = PromptRequest::Warning;
     notice.title = tr("Settings not read");
@@ -351,7 +353,6 @@ void MainWindow::readOutGaveUp(unsigned groups)
         mSetup.prompts.message(notice);
     // What the device did report can be checked now; the rest stays held.
     tellDroppedChanges();
-    settleEndedCalibration(true);
 }
 
 void MainWindow::readOutComplete()
