@@ -2,6 +2,7 @@
 
 #include "csimdevice.h"
 #include "deviceprotocol.h"
+#include "dialogcalibrate.h"
 #include "fwupdatefixture.h"
 #include "hexfixture.h"
 #include "pageactions.h"
@@ -9,6 +10,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -84,6 +86,15 @@ QMap<QString, QString> referencePages()
 QString connectionLabel(const WindowFixture &fixture)
 {
     return fixture.widget<QLabel>("labelConnectText")->text();
+}
+
+DialogCalibrate *calibrationDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<DialogCalibrate *>(top))
+            return dialog;
+    }
+    return nullptr;
 }
 
 QStringList commandsSince(const WindowFixture &fixture, int from)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class DialogCalibrate;
 class QWidget;
 class WindowFixture;
 class cSimDevice;
@@ -25,6 +26,8 @@ bool connectOver(WindowFixture &fixture, Link link, int timeoutMs = 10000);
 QMap<QString, QString> referencePages();
 // The connection label's text.
 QString connectionLabel(const WindowFixture &fixture);
+// The window's calibration dialog, shown or not; null before a window was built.
+DialogCalibrate *calibrationDialog();
 
 // The messages the device received from index `from` on, without the poll.
 QStringList commandsSince(const WindowFixture &fixture, int from);

@@ -10,7 +10,6 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QtTest>
 
 using namespace SessionChecks;
@@ -47,15 +46,6 @@ bool prepare(cSimDevice &device, const QString &serial = QString())
 QString correction(const cSimDevice &device)
 {
     return storedAt(device, LimiterItem, QStringLiteral("mic_correction"));
-}
-
-DialogCalibrate *calibrationDialog()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<DialogCalibrate *>(top))
-            return dialog;
-    }
-    return nullptr;
 }
 
 // Counts the limiter writes `device` receives that set the correction to 0.

@@ -280,11 +280,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(fixture.waitForReadOut());
-        DialogCalibrate *dialog = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<DialogCalibrate *>(top))
-                dialog = found;
-        }
+        DialogCalibrate *dialog = calibrationDialog();
         QVERIFY(dialog);
         PageActions::press(fixture.widget<QAbstractButton>("pushButtonMicSensitivity"));
         QVERIFY(dialog->isVisible());

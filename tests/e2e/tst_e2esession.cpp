@@ -14,7 +14,6 @@
 #include "windowfixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -305,11 +304,7 @@ private slots:
         mFixture.device.setLiveLevels(levels);
         const QString correction =
                 storedAt(mFixture.device, "limiter=*&settings", "mic_correction");
-        DialogCalibrate *dialog = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<DialogCalibrate *>(top))
-                dialog = found;
-        }
+        DialogCalibrate *dialog = calibrationDialog();
         QVERIFY(dialog);
 
         PageActions::press(field<QAbstractButton>("pushButtonMicSensitivity"));
